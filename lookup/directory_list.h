@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lookup {
+
+// The working list of directory lines: GBK bytes, held once in one buffer,
+// in stored order, duplicates kept. Nothing sorts it.
+class DirectoryList {
+ public:
+  DirectoryList() = default;
+
+  // Builds the list from GBK lines already in stored order.
+  static DirectoryList FromGbkLines(const std::vector<std::string>& lines);
+
+  std::size_t Count() const { return offsets_.empty() ? 0 : offsets_.size() - 1; }
+  // Line i (0-based), unchanged.
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(buffer_).substr(offsets_[i], offsets_[i + 1] - offsets_[i]);
+  }
+
+ private:
+  friend class DirectoryListBuilder;
+  std::string buffer_;                 // all lines back to back, no separators
+  std::vector<std::uint32_t> offsets_; // start of each line, plus one past the last
+};
+
+// Appends lines one at a time; used by the loader and by tests.
+class DirectoryListBuilder {
+ public:
+  void Reserve(std::size_t lines, std::size_t bytes);
+  void Add(std::string_view gbk_line);
+  DirectoryList Finish();
+
+ private:
+  DirectoryList list_;
+};
+
+// Raised when the directory resource cannot be read or converted; the
+// message names the 1-based line at fault.
+class DirectoryLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Builds the list from the UTF-8 directory resource (one line each, LF or
+// CR LF ends, a final line end optional), converting each line to GBK with
+// code page 936's mapping, private-use area included. Throws
+// DirectoryLoadError rather than return a shorter list.
+DirectoryList LoadDirectoryFromUtf8(std::string_view utf8_resource);
+
+}  // namespace lookup
