@@ -35,6 +35,10 @@ class DirectoryListBuilder {
  public:
   void Reserve(std::size_t lines, std::size_t bytes);
   void Add(std::string_view gbk_line);
+  // A line in pieces: Append adds bytes to the line being built, EndLine
+  // closes it. Add(line) is the same as Append(line) and EndLine().
+  void Append(std::string_view gbk_bytes);
+  void EndLine();
   DirectoryList Finish();
 
  private:

@@ -106,16 +106,25 @@ def typed_prefix(national):
     return national if MOBILE_PREFIX.match(national) else "0" + national
 
 
-def package_text(number):
-    """What the package's own tables say of a typed number, or ""."""
+def package_texts(number):
+    """What the package's own tables say of a typed number: (place, carrier),
+    each "" where the table does not know it."""
     national = number[1:] if number.startswith("0") else number
     if national.startswith("0") or typed_prefix(national) != number:
-        return ""
+        return "", ""
     numobj = PhoneNumber(country_code=86, national_number=int(national))
     place = _prefix_description_for_number(GEOCODE_DATA, GEOCODE_LONGEST_PREFIX, numobj, "zh")
-    if not place or not MOBILE_PREFIX.match(number):
-        return place
+    if not MOBILE_PREFIX.match(number):
+        return place, ""
     carrier = _prefix_description_for_number(CARRIER_DATA, CARRIER_LONGEST_PREFIX, numobj, "zh")
+    return place, carrier
+
+
+def package_text(number):
+    """The line text the directory should give a number the tables place, or ""."""
+    place, carrier = package_texts(number)
+    if not place:
+        return ""
     return f"{place} {carrier}" if carrier else place
 
 
@@ -152,12 +161,12 @@ def compare_with_package(lines, encoded, fault):
             if texts != [expected]:
                 fault(f"{number}: expected {[expected]}, lookup gives {texts}")
         elif hits:
-            # A number the tables do not know may only meet longer keys of
-            # its neighbours in the last, six-digit pass.
-            if precision > LOWEST_PRECISION or any(
-                    lines[i].split(",", 1)[0].endswith("x") for i in hits):
+            # A number that no place covers, in a block whose neighbours have
+            # places, meets one line that names its carrier alone.
+            carrier = package_texts(number)[1]
+            if not carrier or texts != [carrier] or precision <= LOWEST_PRECISION:
                 fault(f"{number}: unknown to the tables, lookup gives {texts}")
-            tally[f"unknown, {len(hits)} neighbour lines at precision {precision}"] += 1
+            tally["no place, carrier alone"] += 1
         else:
             tally["unknown, not found"] += 1
     return tally

@@ -84,7 +84,10 @@ def blocks(places, carriers):
     A prefix with a longer place or carrier prefix below it is split into its
     ten children, each inheriting the nearest prefix that covers it, so that
     the blocks are prefix-free and each carries one place and one carrier.
-    Ranges that no place covers are left out: a carrier alone is no place.
+    Ranges that no place covers are left out (a carrier alone is no place),
+    except a child longer than six digits whose siblings have places: its
+    numbers would otherwise fall back to six digits and meet every sibling,
+    so it gets a line of its carrier alone.
     """
     inner = inner_prefixes(list(places) + list(carriers))
 
@@ -96,6 +99,8 @@ def blocks(places, carriers):
                 yield from walk(prefix + digit, place, carrier)
         elif place is not None:
             yield prefix, place, carrier
+        elif carrier is not None and len(prefix) > SHORTEST_KEY_DIGITS:
+            yield prefix, None, carrier
 
     yield from walk("", None, None)
 
@@ -116,6 +121,8 @@ def directory_key(digits):
 
 
 def line_text(digits, place, carrier):
+    if place is None:
+        return carrier
     if carrier and is_mobile(digits):
         return f"{place} {carrier}"
     return place
