@@ -1,0 +1,12 @@
+#include "platform/file_test.h"
+
+#include <QFileInfo>
+
+namespace platform {
+
+bool FileExists(const QString& name) {
+  // QFileInfo follows a symbolic link to what it names, as the Windows test does.
+  return QFileInfo(name).isFile();
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/application.h"
+
+namespace platform {
+
+// The program's application object on Qt. Made after the QApplication: it
+// names the program for the desktop and loads Qt's own Chinese texts, so
+// that standard buttons read 确定, 是 and 否 as on a Chinese system.
+//
+// The title is the caption of the default error handler's box. On Linux a
+// taskbar lists each window under its own caption, so the title is not
+// pushed onto the windows (applicationDisplayName would be appended to
+// every caption); the program is grouped under its desktop file name.
+class QtApplication : public Application {
+ public:
+  QtApplication();
+
+  QString Title() const override { return title_; }
+  void SetTitle(const QString& title) override { title_ = title; }
+  int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+
+ private:
+  QString title_;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/save_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace platform {
+
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList result;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      if (pattern == QLatin1StringView("*.*")) pattern = QStringLiteral("*");
+    }
+    const QString qtPatterns = patterns.join(u' ');
+    // Qt reads the patterns from a trailing "(...)"; a description that
+    // already shows them is kept exactly as written.
+    if (description.endsWith(u'(' + qtPatterns + u')')) {
+      result << description;
+    } else {
+      result << description + QStringLiteral(" (") + qtPatterns + u')';
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const SaveRequest& request) {
+  auto dialog = std::make_unique<QFileDialog>(owner);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  // No default suffix: the typed name is used exactly as typed.
+  dialog->setDefaultSuffix(QString());
+  dialog->setNameFilters(request.nameFilters);
+  if (request.filterIndex >= 1 && request.filterIndex <= request.nameFilters.size()) {
+    dialog->selectNameFilter(request.nameFilters[request.filterIndex - 1]);
+  }
+  const QFileInfo offered(request.fileName);
+  if (offered.isAbsolute()) {
+    dialog->setDirectory(offered.absolutePath());
+    dialog->selectFile(offered.fileName());
+  } else {
+    dialog->selectFile(request.fileName);
+  }
+  return dialog;
+}
+
+std::optional<SaveChoice> RunSaveFileDialog(QWidget* owner, const SaveRequest& request) {
+  const std::unique_ptr<QFileDialog> dialog = MakeSaveFileDialog(owner, request);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog->selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  const int index = static_cast<int>(request.nameFilters.indexOf(dialog->selectedNameFilter()));
+  return SaveChoice{files.first(), index < 0 ? request.filterIndex : index + 1};
+}
+
+SaveDialog::SaveDialog(QWidget* owner, const QString& file_name, const QString& filter)
+    : owner_(owner), file_name_(file_name), filter_(filter), chooser_(RunSaveFileDialog) {}
+
+void SaveDialog::SetChooser(SaveChooser chooser) {
+  chooser_ = chooser ? std::move(chooser) : SaveChooser(RunSaveFileDialog);
+}
+
+bool SaveDialog::Execute() {
+  const SaveRequest request{file_name_, QtNameFilters(filter_), filter_index_};
+  const std::optional<SaveChoice> choice = chooser_(owner_, request);
+  if (!choice) return false;
+  file_name_ = choice->fileName;
+  filter_index_ = choice->filterIndex;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace platform {
+
+// What a save dialog is asked to offer.
+struct SaveRequest {
+  QString fileName;         // a bare name, or the full path of the last file
+  QStringList nameFilters;  // in Qt's "description (patterns)" form
+  int filterIndex = 1;      // 1-based entry of nameFilters selected at first
+};
+
+// What the user confirmed.
+struct SaveChoice {
+  QString fileName;     // full path, used unchanged: no extension is added
+  int filterIndex = 1;  // 1-based entry selected when confirming
+};
+
+// Shows the dialog; nullopt when the user cancels or it cannot be shown.
+using SaveChooser = std::function<std::optional<SaveChoice>(QWidget* owner, const SaveRequest&)>;
+
+// The file-save dialog: remembers the last confirmed path and filter entry
+// for its own lifetime and offers them next time; keeps nothing across runs.
+// Never asks before an existing file is replaced, never adds an extension.
+class SaveDialog {
+ public:
+  explicit SaveDialog(QWidget* owner = nullptr, const QString& file_name = {}, const QString& filter = {});
+
+  QString FileName() const { return file_name_; }
+  void SetFileName(const QString& name) { file_name_ = name; }
+  // "description|patterns|description|patterns", patterns split by ';'.
+  QString Filter() const { return filter_; }
+  void SetFilter(const QString& filter) { filter_ = filter; }
+  int FilterIndex() const { return filter_index_; }
+  void SetFilterIndex(int index) { filter_index_ = index; }
+
+  // Shows the dialog modally. True when a name was confirmed; FileName and
+  // FilterIndex then hold the choice. False leaves both as they were.
+  bool Execute();
+
+  // Replaces the real dialog (tests); an empty chooser restores it.
+  void SetChooser(SaveChooser chooser);
+
+ private:
+  QWidget* owner_;
+  QString file_name_;
+  QString filter_;
+  int filter_index_ = 1;
+  SaveChooser chooser_;
+};
+
+// The filter text turned into Qt's name filters, entries in the same order.
+// "*.*" means every file, as it does on Windows, so it becomes "*".
+QStringList QtNameFilters(const QString& filter);
+
+// The real dialog, set up for `request` but not shown.
+std::unique_ptr<QFileDialog> MakeSaveFileDialog(QWidget* owner, const SaveRequest& request);
+
+// Runs the real dialog modally.
+std::optional<SaveChoice> RunSaveFileDialog(QWidget* owner, const SaveRequest& request);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/file_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/qt_printers.h"
+
+#include "tests/support/current_folder.h"
+
+namespace {
+
+using test_support::CurrentFolderScope;
+
+TEST(FileExists, OnlyAFileOfThatNameCounts) {
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  QFile(folder.filePath("file.exe")).open(QIODevice::WriteOnly);
+  folder.mkdir("folder.exe");
+  QFile::link(folder.filePath("file.exe"), folder.filePath("link.exe"));
+  QFile::link(folder.filePath("gone.exe"), folder.filePath("dangling.exe"));
+
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {{"file.exe", true}, {"link.exe", true}, {"folder.exe", false},
+               {"missing.exe", false}, {"dangling.exe", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::FileExists(folder.filePath(c.name)), c.exists) << c.name;
+  }
+}
+
+TEST(FileExists, ARelativeNameFollowsTheCurrentFolder) {
+  QTemporaryDir with_file;
+  QTemporaryDir without_file;
+  QFile(QDir(with_file.path()).filePath("feedback.exe")).open(QIODevice::WriteOnly);
+
+  {
+    CurrentFolderScope in(with_file.path());
+    EXPECT_TRUE(platform::FileExists("feedback.exe"));
+  }
+  {
+    CurrentFolderScope in(without_file.path());
+    EXPECT_FALSE(platform::FileExists("feedback.exe"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#include "platform/program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "tests/support/current_folder.h"
+
+namespace {
+
+TEST(ProgramFolder, IsTheExecutablesFolderWhateverTheCurrentDirectory) {
+  const QString expected = QCoreApplication::applicationDirPath() + "/";
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  test_support::CurrentFolderScope moved(elsewhere.path());
+  EXPECT_EQ(platform::ProgramFolder(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "platform/save_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/qt_printers.h"
+
+#include <functional>
+
+#include "tests/support/current_folder.h"
+#include "tests/support/save_failures.h"
+
+namespace {
+
+const QString kFilter = QStringLiteral("文本文档(*.txt)|*.txt|所有文件|*.*");
+const QStringList kQtFilters = {QStringLiteral("文本文档(*.txt)"), QStringLiteral("所有文件 (*)")};
+
+TEST(QtNameFilters, KeepsTheEntriesInOrderAndMakesStarDotStarMatchEveryFile) {
+  EXPECT_EQ(platform::QtNameFilters(kFilter), kQtFilters);
+  EXPECT_EQ(platform::QtNameFilters("Pictures|*.png;*.jpg"), QStringList({"Pictures (*.png *.jpg)"}));
+  EXPECT_EQ(platform::QtNameFilters(""), QStringList());
+}
+
+// Answers in place of the user, remembering what each dialog offered.
+struct ScriptedChooser {
+  std::vector<std::optional<platform::SaveChoice>> answers;
+  std::vector<platform::SaveRequest> requests;
+
+  platform::SaveChooser AsChooser() {
+    return [this](QWidget*, const platform::SaveRequest& request) {
+      requests.push_back(request);
+      return answers.at(requests.size() - 1);
+    };
+  }
+};
+
+TEST(SaveDialog, OffersTheLastConfirmedNameAndEntryAndKeepsThemOnCancel) {
+  ScriptedChooser user;
+  user.answers = {platform::SaveChoice{"/data/first", 2}, std::nullopt, platform::SaveChoice{"/x/second.txt", 1}};
+  platform::SaveDialog dialog;
+  dialog.SetFileName("Plovane.txt");
+  dialog.SetFilter(kFilter);
+  dialog.SetChooser(user.AsChooser());
+
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/data/first");
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/data/first");
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/x/second.txt");
+  EXPECT_EQ(dialog.FilterIndex(), 1);
+
+  ASSERT_EQ(user.requests.size(), 3u);
+  const std::pair<QString, int> offered[] = {{"Plovane.txt", 1}, {"/data/first", 2}, {"/data/first", 2}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(user.requests[i].fileName, offered[i].first) << i;
+    EXPECT_EQ(user.requests[i].filterIndex, offered[i].second) << i;
+    EXPECT_EQ(user.requests[i].nameFilters, kQtFilters) << i;
+  }
+}
+
+// What the real dialog showed when it came up.
+struct Shown {
+  bool found = false;
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  bool confirms_overwrite = true;
+  QString default_suffix = "unset";
+  QStringList filters;
+  QString selected_filter;
+  QString folder;
+  QString name;
+  bool modal = false;
+};
+
+// Once the real dialog is up, records what it shows, then lets `act` play
+// the user. A question box that comes up afterwards is recorded and
+// refused, so that a wrong setting fails the test instead of hanging it.
+class DialogScript {
+ public:
+  explicit DialogScript(std::function<void(QFileDialog*)> act) : act_(std::move(act)) {
+    QTimer::singleShot(0, [this] { Inspect(); });
+  }
+  Shown shown;
+  bool asked_question = false;
+
+ private:
+  void Inspect() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (++tries_ < 500) QTimer::singleShot(10, [this] { Inspect(); });
+      return;
+    }
+    shown.found = true;
+    shown.mode = dialog->acceptMode();
+    shown.confirms_overwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    shown.default_suffix = dialog->defaultSuffix();
+    shown.filters = dialog->nameFilters();
+    shown.selected_filter = dialog->selectedNameFilter();
+    shown.folder = dialog->directory().absolutePath();
+    if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) shown.name = edit->text();
+    shown.modal = dialog->isModal();
+    act_(dialog);
+    QTimer::singleShot(50, [this, dialog] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked_question = true;
+        box->reject();
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+      }
+    });
+  }
+
+  std::function<void(QFileDialog*)> act_;
+  int tries_ = 0;
+};
+
+void TypeAndConfirm(QFileDialog* dialog, const QString& name, int filter_entry) {
+  dialog->selectNameFilter(dialog->nameFilters().at(filter_entry - 1));
+  dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+  QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+}
+
+TEST(SaveDialog, TheRealDialogSavesUnderTheTypedNameWithoutQuestion) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("results");
+  test_support::WriteAll(existing, "old");
+  test_support::CurrentFolderScope in(dir.path());
+  platform::SaveDialog dialog;
+  dialog.SetFileName("Plovane.txt");
+  dialog.SetFilter(kFilter);
+
+  // First save: a name without extension while the text entry is selected,
+  // naming a file that exists already.
+  DialogScript first([](QFileDialog* d) { TypeAndConfirm(d, "results", 1); });
+  const bool confirmed = dialog.Execute();
+
+  ASSERT_TRUE(first.shown.found);
+  EXPECT_EQ(first.shown.mode, QFileDialog::AcceptSave);
+  EXPECT_TRUE(first.shown.modal);
+  EXPECT_FALSE(first.shown.confirms_overwrite);
+  EXPECT_EQ(first.shown.default_suffix, "");
+  EXPECT_EQ(first.shown.filters, kQtFilters);
+  EXPECT_EQ(first.shown.selected_filter, kQtFilters[0]);
+  EXPECT_EQ(first.shown.folder, dir.path());
+  EXPECT_EQ(first.shown.name, "Plovane.txt");
+  EXPECT_FALSE(first.asked_question);
+  EXPECT_TRUE(confirmed);
+  EXPECT_EQ(dialog.FileName(), existing);
+  EXPECT_EQ(dialog.FilterIndex(), 1);
+
+  // Second save: offers the first file in its folder; the other entry chosen.
+  DialogScript second([](QFileDialog* d) { TypeAndConfirm(d, "results", 2); });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(second.shown.folder, dir.path());
+  EXPECT_EQ(second.shown.name, "results");
+  EXPECT_EQ(dialog.FileName(), existing);
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+
+  // Cancelled: the same offer, and nothing kept of what was typed.
+  DialogScript third([](QFileDialog* d) {
+    d->findChild<QLineEdit*>("fileNameEdit")->setText("other");
+    QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(third.shown.selected_filter, kQtFilters[1]);
+  EXPECT_EQ(dialog.FileName(), existing);
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+}
+
+}  // namespace

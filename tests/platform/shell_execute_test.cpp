@@ -1,0 +1,99 @@
+#include "platform/shell_execute.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/qt_printers.h"
+
+#include "tests/support/current_folder.h"
+
+namespace {
+
+// Stands in for the user's browser, mail program and file opener.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QByteArray> uris;
+
+ public slots:
+  void open(const QUrl& url) { uris << url.toEncoded(); }
+};
+
+class DesktopShellTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kSchemes[] = {"mailto", "http", "file"};
+
+  void SetUp() override {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(scheme, &recorder_, "open");
+  }
+  void TearDown() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+
+  UrlRecorder recorder_;
+  platform::DesktopShell shell_;
+};
+
+TEST_F(DesktopShellTest, MailLinksReachTheDesktopAsUtf8Uris) {
+  shell_.Execute(0, "mailto:contact@okrimo.example?subject=Plovane\xB7\xB4\xC0\xA1", platform::SW_SHOWNORMAL);
+
+  EXPECT_EQ(recorder_.uris,
+            QList<QByteArray>({"mailto:contact@okrimo.example?subject=Plovane%E5%8F%8D%E9%A6%88"}));
+}
+
+TEST_F(DesktopShellTest, WebAddressesReachTheDesktopAsTheyStand) {
+  shell_.Execute(0, "http://www.okrimo.example", platform::SW_SHOWMAXIMIZED);
+
+  EXPECT_EQ(recorder_.uris, QList<QByteArray>({"http://www.okrimo.example"}));
+}
+
+TEST_F(DesktopShellTest, AFileThatIsNotAProgramGoesToItsDefaultProgram) {
+  QTemporaryDir dir;
+  QFile document(QDir(dir.path()).filePath("feedback.exe"));
+  ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+  document.close();
+  test_support::CurrentFolderScope in(dir.path());
+
+  shell_.Execute(0, "feedback.exe", platform::SW_SHOWNORMAL);
+
+  EXPECT_EQ(recorder_.uris, QList<QByteArray>({QUrl::fromLocalFile(document.fileName()).toEncoded()}));
+}
+
+class RecordingShell : public platform::Shell {
+ public:
+  void Execute(WId owner, const QByteArray& fileOrLink, int showCommand) override {
+    calls << std::make_tuple(owner, fileOrLink, showCommand);
+  }
+  QList<std::tuple<WId, QByteArray, int>> calls;
+};
+
+TEST(ShellExecute, GoesToTheInstalledShellUntilItIsRemoved) {
+  RecordingShell recorder;
+  platform::InstallShell(&recorder);
+  platform::ShellExecute(42, "http://a.example", platform::SW_SHOWMAXIMIZED);
+  platform::InstallShell(nullptr);
+
+  EXPECT_EQ(recorder.calls, (QList<std::tuple<WId, QByteArray, int>>{{42, "http://a.example", 3}}));
+  EXPECT_NE(dynamic_cast<platform::DesktopShell*>(&platform::CurrentShell()), nullptr);
+}
+
+TEST(HasUrlScheme, TellsAddressesFromFileNames) {
+  const struct {
+    const char* text;
+    bool scheme;
+  } cases[] = {{"http://www.okrimo.example", true}, {"mailto:a@b.example", true}, {"svn+ssh://h/x", true},
+               {"feedback.exe", false}, {"./mailto:x", false}, {"c:feedback.exe", false},
+               {"/usr/bin/x", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(platform::HasUrlScheme(c.text), c.scheme) << c.text;
+}
+
+}  // namespace
+
+#include "shell_execute_test.moc"
