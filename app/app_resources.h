@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the program's built-in resources (pictures, directory). They
+// live in a static library, whose automatic registration the linker may drop,
+// so every window that uses them calls this first. Safe to call repeatedly.
+void EnsureAppResources();

@@ -1,0 +1,76 @@
+// The main window's commands on the results pane, its web and mail links
+// and the feedback launcher.
+#include <QPlainTextEdit>
+
+#include "app/form1.h"
+#include "app/link_settings.h"
+#include "app/results_text.h"
+#include "platform/application.h"
+#include "platform/file_test.h"
+#include "platform/gbk_text.h"
+#include "platform/shell_execute.h"
+#include "platform/text_file_writer.h"
+#include "ui_form1.h"
+
+namespace {
+
+using platform::App;
+
+const QString kCaption = QStringLiteral("Okrimo");
+
+bool UserSaysYes(const QString& question) {
+  return App().MessageBox(question, kCaption, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+QByteArray Gbk(const QString& text) { return QByteArray::fromStdString(platform::ToGbk(text)); }
+
+// The subject stands in its GBK bytes, unencoded, as every text of the
+// program; the desktop shell makes a proper URI of it.
+QByteArray MailLink(const QString& subject) {
+  return Gbk(QStringLiteral("mailto:") + app::links::ContactMail() + QStringLiteral("?subject=") + subject);
+}
+
+}  // namespace
+
+void TForm1::ToolButton4Click() {
+  if (!save_file_.Execute()) return;
+  // The pane as it is now, lookup lines and typed text alike. Errors go to
+  // the application's error handler; the dialog keeps the path that failed.
+  platform::SaveTextFile(save_file_.FileName(), app::ResultsFileBytes(ui_->Memo1->toPlainText()));
+}
+
+void TForm1::ToolButton9Click() {
+  if (UserSaysYes(QStringLiteral("确认清空搜索结果？"))) ui_->Memo1->clear();
+}
+
+void TForm1::N24Click() {
+  platform::ShellExecute(winId(), MailLink(QStringLiteral("Okrimo广告合作")), platform::SW_SHOWNORMAL);
+}
+
+void TForm1::N23Click() {
+  platform::ShellExecute(winId(), MailLink(QStringLiteral("Plovane反馈")), platform::SW_SHOWNORMAL);
+}
+
+void TForm1::N22Click() {
+  if (!UserSaysYes(QStringLiteral("是否立即访问Okrimo官方网站？"))) return;
+  platform::ShellExecute(winId(), Gbk(app::links::HomePage()), platform::SW_SHOWMAXIMIZED);
+}
+
+void TForm1::net1Click() {
+  platform::ShellExecute(winId(), Gbk(app::links::CitySite()), platform::SW_SHOWMAXIMIZED);
+}
+
+void TForm1::net2Click() {
+  platform::ShellExecute(winId(), Gbk(app::links::HomePage()), platform::SW_SHOWMAXIMIZED);
+}
+
+void TForm1::ToolButton2Click() {
+  // Looked for and started in the current folder as it is at this click.
+  const QString program = QStringLiteral("feedback.exe");
+  if (platform::FileExists(program)) {
+    platform::ShellExecute(winId(), Gbk(program), platform::SW_SHOWNORMAL);
+    return;
+  }
+  App().MessageBox(QStringLiteral("系统找不到反馈程序，请重新安装Okrimo。"), kCaption,
+                   platform::MB_OK | platform::MB_ICONERROR);
+}

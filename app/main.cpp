@@ -1,0 +1,67 @@
+// The start-up sequence: splash up and painted, the main window and the
+// about box built behind it, one more second, then the message loop.
+#include <QApplication>
+#include <QIcon>
+
+#include <exception>
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/app_resources.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "platform/application.h"
+#include "platform/qt_application.h"
+#include "platform/startup.h"
+
+namespace {
+
+constexpr int kSplashExtraMs = 1000;
+
+// `splash` belongs to the caller, so that after a failed start the splash
+// stays up while the error is shown.
+int RunProgram(QApplication& qt, std::unique_ptr<TForm2>& splash) {
+  platform::App().SetTitle(QStringLiteral("Okrimo - Plovane"));
+  EnsureAppResources();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/plovane.png")));
+
+  splash = std::make_unique<TForm2>();
+  splash->show();
+  platform::PaintNow(splash.get());
+
+  // FormCreate runs inside; its errors are shown and the window completed.
+  TForm1 form1;
+  TAboutBox about_box(&form1);  // the main window's dialog: kept above it, no taskbar entry of its own
+  AboutBox = &about_box;
+
+  platform::Sleep(kSplashExtraMs);
+  splash.reset();
+
+  form1.show();
+  const int exit_code = qt.exec();
+  AboutBox = nullptr;
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The web pane's engine shares OpenGL contexts with the widgets.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication qt(argc, argv);
+  platform::QtApplication application;
+  platform::InstallApplication(&application);
+
+  std::unique_ptr<TForm2> splash;
+  try {
+    return RunProgram(qt, splash);
+  } catch (const std::exception& error) {
+    // Building the windows failed outside FormCreate: the program cannot run.
+    application.MessageBox(QString::fromUtf8(error.what()), application.Title(),
+                           platform::MB_OK | platform::MB_ICONERROR);
+  } catch (...) {
+    application.MessageBox(QStringLiteral("Unknown error"), application.Title(),
+                           platform::MB_OK | platform::MB_ICONERROR);
+  }
+  return 1;
+}

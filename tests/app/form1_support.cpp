@@ -1,0 +1,137 @@
+#include "tests/app/form1_support.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/directory_store.h"
+#include "lookup/number_lookup.h"
+#include "platform/gbk_text.h"
+#include "platform/settings_file.h"
+
+namespace plovane_test {
+
+RecordingWebPane::RecordingWebPane() : widget_(new QWidget) {
+  // Takes the focus as a browser view does, so it has its place in the tab order.
+  widget_->setFocusPolicy(Qt::StrongFocus);
+}
+
+QWidget* RecordingWebPane::MakeInnerWidget() {
+  auto* inner = new QWidget(widget_);
+  inner->setFocusPolicy(Qt::StrongFocus);
+  widget_->setFocusProxy(inner);
+  inner->show();
+  return inner;
+}
+
+void RecordingWebPane::Navigate(const QString& address) {
+  if (!refusal.isEmpty()) throw platform::Error(refusal);
+  addresses.append(address);
+}
+
+InstalledRecorder::InstalledRecorder() : previous_(&platform::App()) {
+  app.SetTitle(QStringLiteral("Okrimo - Plovane"));
+  platform::InstallApplication(&app);
+}
+
+InstalledRecorder::~InstalledRecorder() { platform::InstallApplication(previous_); }
+
+void MainWindowTest::SetUp() { ASSERT_TRUE(folder_.isValid()); }
+
+void MainWindowTest::TearDown() {
+  form_.reset();
+  app::ReleaseDirectory();
+}
+
+void MainWindowTest::BuildWindow() {
+  auto web = std::make_unique<RecordingWebPane>();
+  web->refusal = refusal_;
+  web_ = web.get();
+  TForm1::Services services;
+  services.web = std::move(web);
+  const QString ini = IniPath();
+  services.write_user_setting = [ini](const QString& section, const QString& key, const QString& value) {
+    platform::WriteProfileString(ini, section, key, value);
+  };
+  form_ = std::make_unique<TForm1>(std::move(services));
+}
+
+QString MainWindowTest::Memo1Text() const { return Find<QPlainTextEdit>("Memo1")->toPlainText(); }
+
+QString MainWindowTest::FrontPane() const {
+  QWidget* area = Find<QWidget>("WorkArea");
+  QWidget* hit = area->childAt(area->rect().center());
+  for (QWidget* w = hit; w && w != area; w = w->parentWidget()) {
+    if (w->objectName() == QLatin1String("Memo1") || w->objectName() == QLatin1String("Web")) {
+      return w->objectName();
+    }
+  }
+  return QString();
+}
+
+void MainWindowTest::TypeNumberAndRun(const QString& keys) {
+  auto* field = Find<QLineEdit>("telEdit");
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  TypeText(field, keys);
+  QTest::mouseClick(Find<QToolButton>("ToolButton1"), Qt::LeftButton);
+}
+
+namespace {
+
+// A window that keeps what the lookup core does with it.
+class RecordingLookupWindow : public lookup::LookupWindow {
+ public:
+  RecordingLookupWindow(std::string typed, bool auto_adjust) : typed_(std::move(typed)), auto_adjust_(auto_adjust) {}
+
+  std::string TypedText() const override { return typed_; }
+  void ShowMessage(std::string_view, std::string_view, unsigned) override { ++result.boxes; }
+  void FocusNumberField() override {}
+  void SetRunButtonEnabled(bool) override {}
+  bool AutoAdjustPrecision() const override { return auto_adjust_; }
+  void AppendLine(std::string_view line) override { result.lines.append(platform::FromGbk(line)); }
+  void SetPrecisionText(std::string_view text) override { result.precision_text = platform::FromGbk(text); }
+  int FoundFlag() const override { return flag_; }
+  void SetFoundFlag(int flag) override { flag_ = flag; }
+
+  CoreLookup result;
+
+ private:
+  std::string typed_;
+  bool auto_adjust_;
+  int flag_ = 0;
+};
+
+}  // namespace
+
+CoreLookup RunCoreLookup(const std::string& typed, bool auto_adjust) {
+  const app::LoadedDirectory* directory = app::CurrentDirectory();
+  EXPECT_NE(directory, nullptr);
+  RecordingLookupWindow window(typed, auto_adjust);
+  // The plain full scan: the reference the window's indexed lookup must match.
+  if (directory) lookup::RunLookup(window, directory->list, nullptr);
+  return window.result;
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QApplication::sendEvent(widget, &commit);
+    }
+  }
+}
+
+QString AsPaneText(const QStringList& lines) {
+  QString text;
+  for (const QString& line : lines) text += line + QLatin1Char('\n');
+  return text;
+}
+
+}  // namespace plovane_test

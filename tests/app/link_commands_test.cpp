@@ -1,0 +1,121 @@
+// The menu items that open the maker's pages and mail links.
+#include <QAction>
+#include <QDesktopServices>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+#include <optional>
+#include <tuple>
+
+#include "platform/shell_execute.h"
+#include "tests/app/form1_support.h"
+#include "tests/support/qt_printers.h"
+
+namespace plovane_test {
+namespace {
+
+using ShellCall = std::tuple<WId, QByteArray, int>;
+
+class RecordingShell : public platform::Shell {
+ public:
+  void Execute(WId owner, const QByteArray& fileOrLink, int showCommand) override {
+    calls.push_back({owner, fileOrLink, showCommand});
+  }
+  std::vector<ShellCall> calls;
+};
+
+const QByteArray kHomePage = QByteArray("http://") + PLOVANE_HOME_HOST;
+const QByteArray kMailTo = QByteArray("mailto:") + PLOVANE_CONTACT_MAIL + "?subject=";
+
+class LinkCommandsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    BuildWindow();
+    platform::InstallShell(&shell_);
+  }
+  void TearDown() override {
+    platform::InstallShell(nullptr);
+    MainWindowTest::TearDown();
+  }
+
+  RecordingShell shell_;
+};
+
+TEST_F(LinkCommandsTest, EachItemHandsItsLinkToTheShell) {
+  const struct {
+    const char* item;
+    int answer;                  // to a question, if one is asked
+    bool asks;
+    std::optional<QByteArray> link;  // none: nothing is opened
+    int show;
+  } cases[] = {
+      // The subjects stand in their GBK bytes: Okrimo广告合作, Plovane反馈.
+      {"N24", platform::IDNO, false, kMailTo + "Okrimo\xB9\xE3\xB8\xE6\xBA\xCF\xD7\xF7", platform::SW_SHOWNORMAL},
+      {"N23", platform::IDNO, false, kMailTo + "Plovane\xB7\xB4\xC0\xA1", platform::SW_SHOWNORMAL},
+      {"N22", platform::IDYES, true, kHomePage, platform::SW_SHOWMAXIMIZED},
+      {"N22", platform::IDNO, true, std::nullopt, 0},
+      {"net1", platform::IDNO, false, QByteArray(PLOVANE_CITY_SITE), platform::SW_SHOWMAXIMIZED},
+      {"net2", platform::IDNO, false, kHomePage, platform::SW_SHOWMAXIMIZED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + (c.answer == platform::IDYES ? " answered yes" : ""));
+    shell_.calls.clear();
+    recorder_.app.boxes.clear();
+    recorder_.app.answer = c.answer;
+    Find<QPlainTextEdit>("Memo1")->setPlainText("results");
+
+    Find<QAction>(c.item)->trigger();
+
+    if (c.link) {
+      EXPECT_EQ(shell_.calls, std::vector<ShellCall>({{form_->winId(), *c.link, c.show}}));
+    } else {
+      EXPECT_TRUE(shell_.calls.empty());
+    }
+    if (c.asks) {
+      ASSERT_EQ(recorder_.app.boxes.size(), 1u);
+      EXPECT_EQ(recorder_.app.boxes[0].text, "是否立即访问Okrimo官方网站？");
+      EXPECT_EQ(recorder_.app.boxes[0].caption, "Okrimo");
+      EXPECT_EQ(recorder_.app.boxes[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    } else {
+      EXPECT_TRUE(recorder_.app.boxes.empty());
+    }
+    EXPECT_EQ(Memo1Text(), "results");
+  }
+}
+
+TEST_F(LinkCommandsTest, EveryChoiceMakesItsOwnRequest) {
+  Find<QAction>("net2")->trigger();
+  Find<QAction>("net2")->trigger();
+  EXPECT_EQ(shell_.calls.size(), 2u);
+}
+
+// Stands in for the user's mail program.
+class MailProgram : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QByteArray> uris;
+
+ public slots:
+  void open(const QUrl& url) { uris << url.toEncoded(); }
+};
+
+TEST_F(MainWindowTest, MailLinksReachTheMailProgramAsUtf8Uris) {
+  BuildWindow();
+  MailProgram mail;
+  QDesktopServices::setUrlHandler("mailto", &mail, "open");
+
+  Find<QAction>("N24")->trigger();
+  Find<QAction>("N23")->trigger();
+  QDesktopServices::unsetUrlHandler("mailto");
+
+  const QByteArray to = QByteArray("mailto:") + PLOVANE_CONTACT_MAIL + "?subject=";
+  EXPECT_EQ(mail.uris, QList<QByteArray>({to + "Okrimo%E5%B9%BF%E5%91%8A%E5%90%88%E4%BD%9C",
+                                          to + "Plovane%E5%8F%8D%E9%A6%88"}));
+}
+
+}  // namespace
+}  // namespace plovane_test
+
+#include "link_commands_test.moc"

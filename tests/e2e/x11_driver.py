@@ -1,0 +1,263 @@
+"""Drives the real program on an X display with xdotool, as a user would.
+
+Stdlib only. Every wait polls with a deadline instead of sleeping a fixed
+time, so a slow machine makes a test slower, not flaky.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+POLL_SECONDS = 0.02
+MAIN_TITLE = "Plovane 2.20"
+# The main window's client area at its designed size; the menu bar sits on top.
+CLIENT_HEIGHT = 552
+HEADER_HEIGHT = 65
+TOOLBAR_HEIGHT = 38
+NUMBER_FIELD_WIDTH = 169
+TOOL_BUTTON_WIDTH = 49
+# Toolbar buttons after the number field, left to right.
+TOOL_BUTTONS = ["run", "clear", "save", "web", "feedback", "about"]
+
+
+class TestFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise TestFailure(message)
+
+
+def xdotool(*args):
+    """Runs xdotool and gives its output; a search that finds nothing gives ""."""
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
+
+
+def wait_until(probe, timeout, what):
+    """Polls probe() until it returns something true; returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TestFailure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(POLL_SECONDS)
+
+
+class Window:
+    def __init__(self, wid):
+        self.wid = wid
+        self.name = xdotool("getwindowname", wid).strip()
+        geometry = xdotool("getwindowgeometry", "--shell", wid)
+        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        self.x, self.y = int(values.get("X", 0)), int(values.get("Y", 0))
+        self.width, self.height = int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
+
+    def __repr__(self):
+        return f"<{self.wid} '{self.name}' {self.width}x{self.height}+{self.x}+{self.y}>"
+
+
+def visible_window_ids(pid):
+    return [int(w) for w in xdotool("search", "--onlyvisible", "--pid", pid).split()]
+
+
+def visible_windows(pid):
+    return [Window(w) for w in visible_window_ids(pid)]
+
+
+def wait_for_window(pid, title, timeout=20):
+    """The visible window of the process whose title is exactly `title`."""
+    pattern = re.compile(re.escape(title) + r"\Z")
+
+    def probe():
+        for window in visible_windows(pid):
+            if pattern.match(window.name):
+                return window
+        return None
+
+    return wait_until(probe, timeout, f"a window titled '{title}'")
+
+
+def wait_for_new_window(pid, before, timeout=20, what="a new window"):
+    """The first visible window of the process that was not in `before` (ids)."""
+    def probe():
+        new = [w for w in visible_window_ids(pid) if w not in before]
+        return Window(new[0]) if new else None
+
+    return wait_until(probe, timeout, what)
+
+
+def focused_window_id():
+    output = xdotool("getwindowfocus").strip()
+    return int(output) if output.isdigit() else None
+
+
+def open_window_with(pid, action, what):
+    """Does `action` (a click or keys) and waits for the window it opens to be
+    on screen with the keyboard focus, so that keys typed next reach it."""
+    before = set(visible_window_ids(pid))
+    action()
+    window = wait_for_new_window(pid, before, what=what)
+    wait_until(lambda: focused_window_id() == window.wid, 10, f"{what} to take the focus")
+    return window
+
+
+def wait_until_hidden(pid, window, timeout=10):
+    wait_until(lambda: window.wid not in visible_window_ids(pid), timeout, f"{window} to close")
+
+
+def screenshot(path):
+    subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+
+
+def start_screenshot(path):
+    """Takes the screenshot in the background; wait() on the result."""
+    return subprocess.Popen(["import", "-window", "root", path], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+
+
+def click(x, y):
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", 1)
+
+
+def key(*keys):
+    xdotool("key", "--delay", 40, *keys)
+
+
+def type_text(text):
+    xdotool("type", "--delay", 40, text)
+
+
+class MainWindowLayout:
+    """Screen points of the main window's controls, from its fixed layout."""
+
+    def __init__(self, window):
+        menu_bar = window.height - CLIENT_HEIGHT
+        check(0 < menu_bar < 60, f"unexpected main window height {window.height}")
+        self.toolbar_y = window.y + menu_bar + HEADER_HEIGHT + TOOLBAR_HEIGHT // 2
+        self.number_field = (window.x + NUMBER_FIELD_WIDTH // 2, self.toolbar_y)
+        self.results_pane = (window.x + window.width // 2, window.y + menu_bar + HEADER_HEIGHT
+                             + TOOLBAR_HEIGHT + (CLIENT_HEIGHT - HEADER_HEIGHT - TOOLBAR_HEIGHT) // 2)
+        self._window = window
+
+    def button(self, role):
+        index = TOOL_BUTTONS.index(role)
+        x = self._window.x + NUMBER_FIELD_WIDTH + index * TOOL_BUTTON_WIDTH + TOOL_BUTTON_WIDTH // 2
+        return (x, self.toolbar_y)
+
+
+def program_environment(home):
+    """The environment a user's session would give, with HOME in a test folder
+    so that Qt's and the web engine's caches land there and nowhere else."""
+    env = dict(os.environ)
+    env["HOME"] = home
+    # A plain X session: no desktop of the machine's own to open links with.
+    for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                 "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                 "GNOME_DESKTOP_SESSION_ID"):
+        env.pop(name, None)
+    return env
+
+
+class Sandbox:
+    """A temporary tree: bin/ holds a copy of the program (so that user.ini is
+    written there), start/ is the current folder it is started in, home/ its
+    HOME, save/ a folder to save results into."""
+
+    def __init__(self, program):
+        self._dir = tempfile.TemporaryDirectory(prefix="plovane-e2e-")
+        self.root = root = self._dir.name
+        self.bin = os.path.join(root, "bin")
+        self.start = os.path.join(root, "start")
+        self.home = os.path.join(root, "home")
+        self.save = os.path.join(root, "save")
+        for folder in (self.bin, self.start, self.home, self.save):
+            os.mkdir(folder)
+        self.program = os.path.join(self.bin, "plovane")
+        shutil.copy2(program, self.program)
+
+    def cleanup(self):
+        self._dir.cleanup()
+
+
+class RunningProgram:
+    """The program started in the sandbox, optionally under another command
+    (such as /usr/bin/time), of which it is then the only child."""
+
+    def __init__(self, sandbox, artifacts, name, wrapper=(), extra_env=None):
+        """Output goes to <artifacts>/<name>-program.log."""
+        env = program_environment(sandbox.home)
+        env.update(extra_env or {})
+        self.program = sandbox.program
+        self.failure_shot = os.path.join(artifacts, f"{name}-left-running.png")
+        if os.path.exists(self.failure_shot):
+            os.remove(self.failure_shot)
+        with open(os.path.join(artifacts, f"{name}-program.log"), "wb") as log:
+            self.started = time.monotonic()
+            self.process = subprocess.Popen([*wrapper, sandbox.program], cwd=sandbox.start, env=env,
+                                            stdout=log, stderr=subprocess.STDOUT)
+        self.wrapped = bool(wrapper)
+        self.pid = self._only_child(self.process.pid) if wrapper else self.process.pid
+
+    @staticmethod
+    def _only_child(parent):
+        path = f"/proc/{parent}/task/{parent}/children"
+
+        def probe():
+            try:
+                with open(path) as f:
+                    children = f.read().split()
+            except FileNotFoundError:
+                return None
+            return int(children[0]) if children else None
+
+        return wait_until(probe, 10, "the program to start")
+
+    def wait(self, timeout=20):
+        try:
+            self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TestFailure(f"the program did not end within {timeout} s")
+        return self.process.returncode
+
+    def stop(self):
+        """Ends the program if a failed test left it running, after taking a
+        picture of the screen to show where it stood."""
+        if self.process.poll() is None:
+            subprocess.run(["import", "-window", "root", self.failure_shot], capture_output=True)
+            if self.wrapped:
+                # The wrapper ends when its child does; killing it would orphan the program.
+                try:
+                    os.kill(self.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            else:
+                self.process.kill()
+            self.process.wait()
+
+
+def exit_through_menu(pid, layout):
+    """File menu, Exit: Alt+F, then X."""
+    # Keys go to the window that holds the focus; a click in the results pane
+    # gives it to the main window without changing anything.
+    click(*layout.results_pane)
+    before = set(visible_window_ids(pid))
+    key("alt+f")
+    wait_for_new_window(pid, before, 10, "the file menu to open")
+    key("x")
+
+
+def listing(folder):
+    """Every file and folder below `folder`, as sorted relative paths."""
+    entries = []
+    for root, dirs, files in os.walk(folder):
+        for name in files + dirs:
+            entries.append(os.path.relpath(os.path.join(root, name), folder))
+    return sorted(entries)
