@@ -47,11 +47,11 @@ class Shots:
         self.artifacts = artifacts
         self.taken = []
 
-    def take(self, name):
+    def take(self, name, window):
         path = os.path.join(self.artifacts, f"{name}.png")
         if os.path.exists(path):
             os.remove(path)
-        screenshot(path)
+        screenshot(path, window)
         self.taken.append(path)
 
 
@@ -59,7 +59,7 @@ def answer_box(pid, action, caption, shots, name, answer="Return"):
     """Opens a box with `action`, checks its caption, takes its picture, answers it."""
     box = open_window_with(pid, action, f"the box '{caption}'")
     check(box.name == caption, f"{name}: the box's caption is '{box.name}', expected '{caption}'")
-    shots.take(name)
+    shots.take(name, box)
     key(answer)
     wait_until_hidden(pid, box)
 
@@ -74,7 +74,7 @@ def main(program_path, artifacts):
     try:
         main_window = wait_for_window(program.pid, MAIN_TITLE)
         layout = MainWindowLayout(main_window)
-        shots.take("main-window")
+        shots.take("main-window", main_window)
 
         def wrong_number():
             click(*layout.number_field)

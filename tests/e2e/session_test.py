@@ -36,7 +36,7 @@ def save_results(pid, layout, path, shot=None):
     key("ctrl+a")
     type_text(path)
     if shot:
-        screenshot(shot)
+        screenshot(shot, dialog)
     key("Return")
     wait_until_hidden(pid, dialog)
     wait_until(lambda: os.path.exists(path), 10, f"{path} to be written")
@@ -56,7 +56,7 @@ def main(program_path, helper, directory, artifacts):
         layout = MainWindowLayout(main_window)
         for number in NUMBERS:
             look_up(layout, number)
-        screenshot(os.path.join(artifacts, "session-lookups.png"))
+        screenshot(os.path.join(artifacts, "session-lookups.png"), main_window)
 
         save_results(program.pid, layout, results, os.path.join(artifacts, "session-save-dialog.png"))
 

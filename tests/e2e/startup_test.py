@@ -114,7 +114,7 @@ def main(program_path, artifacts):
                              wrapper=("/usr/bin/time", "-v", "-o", time_report))
     try:
         splash, main_window, splash_seen, main_seen, ini_seen = watch_start(program, artifacts)
-        screenshot(os.path.join(artifacts, "startup-main-window.png"))
+        screenshot(os.path.join(artifacts, "startup-main-window.png"), main_window)
 
         check_splash_window(splash)
         # The windows are built behind the splash, which then stays up for the

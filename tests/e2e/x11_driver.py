@@ -112,8 +112,20 @@ def wait_until_hidden(pid, window, timeout=10):
     wait_until(lambda: window.wid not in visible_window_ids(pid), timeout, f"{window} to close")
 
 
-def screenshot(path):
-    subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+def screenshot(path, window=None, timeout=10):
+    """Takes a picture of the whole screen. Given a window, waits until that
+    window's area shows more than a flat fill: a window is mapped some time
+    before its first paint reaches the screen."""
+    def painted():
+        subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+        if window is None:
+            return True
+        crop = f"{window.width}x{window.height}+{window.x}+{window.y}"
+        colours = subprocess.run(["convert", path, "-crop", crop, "+repage", "-format", "%k", "info:"],
+                                 check=True, capture_output=True, text=True).stdout.strip()
+        return int(colours or "0") > 16
+
+    wait_until(painted, timeout, f"{window!r} to be painted")
 
 
 def start_screenshot(path):
