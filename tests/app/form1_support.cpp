@@ -32,13 +32,6 @@ void RecordingWebPane::Navigate(const QString& address) {
   addresses.append(address);
 }
 
-InstalledRecorder::InstalledRecorder() : previous_(&platform::App()) {
-  app.SetTitle(QStringLiteral("Okrimo - Plovane"));
-  platform::InstallApplication(&app);
-}
-
-InstalledRecorder::~InstalledRecorder() { platform::InstallApplication(previous_); }
-
 void MainWindowTest::SetUp() { ASSERT_TRUE(folder_.isValid()); }
 
 void MainWindowTest::TearDown() {

@@ -15,37 +15,9 @@
 #include "app/form1.h"
 #include "app/web_pane.h"
 #include "platform/application.h"
+#include "tests/support/recording_application.h"
 
 namespace plovane_test {
-
-// The application object with its message boxes recorded instead of shown.
-class RecordingApplication : public platform::Application {
- public:
-  struct Box {
-    QString text;
-    QString caption;
-    unsigned flags;
-  };
-
-  QString Title() const override { return title_; }
-  void SetTitle(const QString& title) override { title_ = title; }
-  int MessageBox(const QString& text, const QString& caption, unsigned flags) override {
-    if (!failure.isEmpty()) {
-      const QString message = failure;
-      failure.clear();
-      throw platform::Error(message);
-    }
-    boxes.push_back({text, caption, flags});
-    return answer;
-  }
-
-  std::vector<Box> boxes;
-  int answer = platform::IDOK;
-  QString failure;  // when set, the next box fails with this message instead
-
- private:
-  QString title_;
-};
 
 // A web pane that records where it was sent; an empty widget stands in for
 // the page. `refusal`, when set, is raised by Navigate as a browser error.
@@ -65,18 +37,6 @@ class RecordingWebPane : public WebPane {
 
  private:
   QWidget* widget_;  // owned by the window once placed
-};
-
-// Installs the recording application (titled as the program titles it) for
-// the lifetime of the object and puts the previous one back.
-class InstalledRecorder {
- public:
-  InstalledRecorder();
-  ~InstalledRecorder();
-  RecordingApplication app;
-
- private:
-  platform::Application* previous_;
 };
 
 // A main window built from its form data with recorders for message boxes

@@ -12,7 +12,7 @@ import stat
 import struct
 import sys
 
-from x11_driver import (MAIN_TITLE, MainWindowLayout, RunningProgram, Sandbox, TestFailure, check,
+from x11_driver import (run_test, MAIN_TITLE, MainWindowLayout, RunningProgram, Sandbox, check,
                         click, exit_through_menu, key, open_window_with, screenshot, type_text,
                         wait_for_window, wait_until, wait_until_hidden)
 
@@ -119,10 +119,4 @@ def main(program_path, artifacts):
 
 
 if __name__ == "__main__":
-    os.makedirs(sys.argv[2], exist_ok=True)
-    try:
-        main(*sys.argv[1:3])
-    except TestFailure as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
-    print("passed")
+    run_test(main, sys.argv[1:3], sys.argv[2])

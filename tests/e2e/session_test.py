@@ -16,7 +16,7 @@ import os
 import subprocess
 import sys
 
-from x11_driver import (MAIN_TITLE, MainWindowLayout, RunningProgram, Sandbox, TestFailure, check,
+from x11_driver import (run_test, MAIN_TITLE, MainWindowLayout, RunningProgram, Sandbox, check,
                         click, exit_through_menu, key, listing, open_window_with, screenshot,
                         type_text, wait_for_window, wait_until, wait_until_hidden)
 
@@ -92,10 +92,4 @@ def main(program_path, helper, directory, artifacts):
 
 
 if __name__ == "__main__":
-    os.makedirs(sys.argv[4], exist_ok=True)
-    try:
-        main(*sys.argv[1:5])
-    except TestFailure as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
-    print("passed")
+    run_test(main, sys.argv[1:5], sys.argv[4])

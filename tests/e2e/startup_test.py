@@ -15,8 +15,8 @@ import subprocess
 import sys
 import time
 
-from x11_driver import (MAIN_TITLE, POLL_SECONDS, MainWindowLayout, RunningProgram, Sandbox,
-                        TestFailure, Window, check, exit_through_menu, screenshot, start_screenshot,
+from x11_driver import (run_test, MAIN_TITLE, POLL_SECONDS, MainWindowLayout, RunningProgram, Sandbox,
+                        Window, check, exit_through_menu, screenshot, start_screenshot,
                         visible_window_ids, xdotool)
 
 SPLASH_SIZE = (420, 220)
@@ -156,10 +156,4 @@ def main(program_path, artifacts):
 
 
 if __name__ == "__main__":
-    os.makedirs(sys.argv[2], exist_ok=True)
-    try:
-        main(sys.argv[1], sys.argv[2])
-    except TestFailure as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
-    print("passed")
+    run_test(main, sys.argv[1:3], sys.argv[2])

@@ -273,3 +273,14 @@ def listing(folder):
         for name in files + dirs:
             entries.append(os.path.relpath(os.path.join(root, name), folder))
     return sorted(entries)
+
+
+def run_test(main, arguments, artifacts):
+    """Runs a test's main() with its arguments; exits 1 with the reason on failure."""
+    os.makedirs(artifacts, exist_ok=True)
+    try:
+        main(*arguments)
+    except TestFailure as failure:
+        print(f"FAILED: {failure}")
+        raise SystemExit(1)
+    print("passed")

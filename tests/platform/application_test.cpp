@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "platform/qt_application.h"
-#include "tests/platform/recording_application.h"
+#include "tests/support/recording_application.h"
+
+using plovane_test::RecordingApplication;
 
 namespace {
 
