@@ -17,6 +17,10 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
+// Unlike ICU's stop callback, refuses default-ignorable characters too.
+void StopOnEveryUnmapped(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                         UConverterCallbackReason, UErrorCode*) {}
+
 Converter OpenStrict(const char* name) {
   UErrorCode status = U_ZERO_ERROR;
   Converter c(ucnv_open(name, &status));
@@ -26,7 +30,7 @@ Converter OpenStrict(const char* name) {
   }
   ucnv_setFallback(c.get(), false);
   ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  ucnv_setFromUCallBack(c.get(), StopOnEveryUnmapped, nullptr, nullptr, nullptr, &status);
   return c;
 }
 

@@ -22,6 +22,12 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
+// ICU's own stop callback clears the error for default-ignorable characters
+// (variation selectors, zero-width spaces and joiners), so they would vanish
+// from the text without a word. This one leaves every error standing.
+void StopOnEveryUnmapped(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                         UConverterCallbackReason, UErrorCode*) {}
+
 // Opens a converter that refuses, in both directions, anything it cannot
 // map exactly.
 Converter OpenStrict(const char* name) {
@@ -33,8 +39,7 @@ Converter OpenStrict(const char* name) {
   }
   ucnv_setFallback(converter.get(), false);
   ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
+  ucnv_setFromUCallBack(converter.get(), StopOnEveryUnmapped, nullptr, nullptr, nullptr, &status);
   if (U_FAILURE(status)) {
     throw GbkConversionError(std::string("cannot set up the ") + name +
                              " converter: " + u_errorName(status));

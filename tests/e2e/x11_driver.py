@@ -71,17 +71,36 @@ def visible_windows(pid):
     return [Window(w) for w in visible_window_ids(pid)]
 
 
-def wait_for_window(pid, title, timeout=20):
-    """The visible window of the process whose title is exactly `title`."""
+def process_running(pid):
+    """False once the process has ended, zombie or gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+def wait_for_window(pid, title, timeout=60):
+    """The visible window of the process whose title is exactly `title`.
+    The first start on a cold machine loads the web engine from disk, hence
+    the long deadline; a program that ends meanwhile fails the wait at once."""
     pattern = re.compile(re.escape(title) + r"\Z")
+    seen = []
 
     def probe():
-        for window in visible_windows(pid):
+        windows = visible_windows(pid)
+        seen[:] = windows
+        for window in windows:
             if pattern.match(window.name):
                 return window
+        if not process_running(pid):
+            raise TestFailure(f"the program ended before showing a window titled '{title}'")
         return None
 
-    return wait_until(probe, timeout, f"a window titled '{title}'")
+    try:
+        return wait_until(probe, timeout, f"a window titled '{title}'")
+    except TestFailure as failure:
+        raise TestFailure(f"{failure}; its visible windows: {seen or 'none'}") from None
 
 
 def wait_for_new_window(pid, before, timeout=20, what="a new window"):
@@ -282,5 +301,11 @@ def run_test(main, arguments, artifacts):
         main(*arguments)
     except TestFailure as failure:
         print(f"FAILED: {failure}")
+        # CI keeps only the output: show what the program itself said.
+        for name in sorted(os.listdir(artifacts)):
+            if name.endswith("-program.log"):
+                with open(os.path.join(artifacts, name), errors="replace") as log:
+                    tail = log.read()[-3000:]
+                print(f"--- {name} (end) ---\n{tail}")
         raise SystemExit(1)
     print("passed")

@@ -48,6 +48,13 @@ TEST(GbkCodec, RefusesCharactersThatGbkLacks) {
   EXPECT_THROW(Utf8ToGbk("\uFFFD"), GbkConversionError);          // the replacement character
 }
 
+TEST(GbkCodec, RefusesInvisibleCharactersRatherThanDroppingThem) {
+  // GBK has no form for these either; they must not vanish from the text.
+  for (const char* text : {"广州\uFE00", "\u200B", "0755\u200D1", "\u2060x", "\U000E0100"}) {
+    EXPECT_THROW(Utf8ToGbk(text), GbkConversionError) << text;
+  }
+}
+
 TEST(GbkCodec, RefusesMalformedUtf8) {
   EXPECT_THROW(Utf8ToGbk("\xE5\x9C"), GbkConversionError);  // cut off
   EXPECT_THROW(Utf8ToGbk("a\xFF"
