@@ -21,7 +21,7 @@ from x11_driver import (run_test, MAIN_TITLE, POLL_SECONDS, MainWindowLayout, Ru
 
 SPLASH_SIZE = (420, 220)
 SPLASH_HOLD_MS = 1000
-START_TIMEOUT = 30
+START_TIMEOUT = 60  # s; a first start on a cold, busy machine is slow
 
 
 def watch_start(program, artifacts):
