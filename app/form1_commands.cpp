@@ -25,13 +25,11 @@ bool UserSaysYes(const QString& question) {
          platform::MessageBoxAnswer::kYes;
 }
 
-QByteArray Gbk(const QString& text) { return QByteArray::fromStdString(platform::ToGbk(text)); }
-
 // The subject stands in its GBK bytes, unencoded, as every text of the
 // program; the desktop shell makes a proper URI of it.
 QByteArray MailLink(const QString& subject) {
-  return Gbk(QStringLiteral("mailto:") + app::links::ContactMail() + QStringLiteral("?subject=") +
-             subject);
+  return platform::ToGbkBytes(QStringLiteral("mailto:") + app::links::ContactMail() +
+                              QStringLiteral("?subject=") + subject);
 }
 
 }  // namespace
@@ -59,22 +57,25 @@ void TForm1::N23Click() {
 
 void TForm1::N22Click() {
   if (!UserSaysYes(QStringLiteral("是否立即访问Okrimo官方网站？"))) return;
-  platform::ShellExecute(this, Gbk(app::links::HomePage()), platform::ShowCommand::kMaximized);
+  platform::ShellExecute(this, platform::ToGbkBytes(app::links::HomePage()),
+                         platform::ShowCommand::kMaximized);
 }
 
 void TForm1::net1Click() {
-  platform::ShellExecute(this, Gbk(app::links::CitySite()), platform::ShowCommand::kMaximized);
+  platform::ShellExecute(this, platform::ToGbkBytes(app::links::CitySite()),
+                         platform::ShowCommand::kMaximized);
 }
 
 void TForm1::net2Click() {
-  platform::ShellExecute(this, Gbk(app::links::HomePage()), platform::ShowCommand::kMaximized);
+  platform::ShellExecute(this, platform::ToGbkBytes(app::links::HomePage()),
+                         platform::ShowCommand::kMaximized);
 }
 
 void TForm1::ToolButton2Click() {
   // Looked for and started in the current folder as it is at this click.
   const QString program = QStringLiteral("feedback.exe");
   if (platform::FileExists(program)) {
-    platform::ShellExecute(this, Gbk(program), platform::ShowCommand::kNormal);
+    platform::ShellExecute(this, platform::ToGbkBytes(program), platform::ShowCommand::kNormal);
     return;
   }
   App().MessageBox(QStringLiteral("系统找不到反馈程序，请重新安装Okrimo。"), kCaption,

@@ -21,7 +21,8 @@ constexpr int kSplashExtraMs = 1000;
 
 // `splash` belongs to the caller, so that after a failed start the splash
 // stays up while the error is shown.
-int RunProgram(QApplication& qt, std::unique_ptr<app::TForm2>& splash) {
+int RunProgram(QApplication& qt, platform::QtApplication& application,
+               std::unique_ptr<app::TForm2>& splash) {
   platform::App().SetTitle(QStringLiteral("Okrimo - Plovane"));
   app::EnsureAppResources();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/plovane.png")));
@@ -32,6 +33,7 @@ int RunProgram(QApplication& qt, std::unique_ptr<app::TForm2>& splash) {
 
   // FormCreate runs inside; its errors are shown and the window completed.
   app::TForm1 form1;
+  application.SetMainWindow(&form1);
   app::TAboutBox about_box(
       &form1);  // the main window's dialog: kept above it, no taskbar entry of its own
   app::AboutBox = &about_box;
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<app::TForm2> splash;
   try {
-    return RunProgram(qt, splash);
+    return RunProgram(qt, application, splash);
   } catch (const std::exception& error) {
     // Building the windows failed outside FormCreate: the program cannot run.
     application.MessageBox(QString::fromUtf8(error.what()), application.Title(),

@@ -8,7 +8,7 @@ QByteArray ResultsFileBytes(const QString& pane_text) {
   // The pane's plain text separates lines with LF alone.
   QString text = pane_text;
   text.replace(QLatin1Char('\n'), QLatin1StringView("\r\n"));
-  return QByteArray::fromStdString(platform::ToGbk(text));
+  return platform::ToGbkBytes(text);
 }
 
 }  // namespace app

@@ -1,16 +1,17 @@
 #include "app/web_engine_loader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QStringList>
 #include <QSurfaceFormat>
 
 #include "app/web_engine_module.h"
 #include "platform/application.h"
+#include "platform/program_folder.h"
 #include "platform/stand_ins.h"
 
 // Qt's own hook for the context that all OpenGL contexts of the process
@@ -48,17 +49,19 @@ void ShareOpenGlContexts() {
 }
 
 // Beside the program in the build tree; in its library folder once installed.
-QString ModulePath() {
-  const QString folder = QCoreApplication::applicationDirPath();
-  const QString name = QString::fromLatin1(kWebEngineModule);
-  const QStringList candidates = {
-      folder + QLatin1Char('/') + name,
-      folder + QStringLiteral("/" PLOVANE_MODULE_DIR_FROM_PROGRAM "/") + name};
-  for (const QString& path : candidates) {
-    if (QFileInfo::exists(path)) return path;
+// The path stays in the file system's bytes: the program's folder may have a
+// name that is not UTF-8.
+QByteArray ModulePath() {
+  const QByteArray folder = platform::ProgramFolder();
+  const QByteArray candidates[] = {folder + kWebEngineModule,
+                                   folder + PLOVANE_MODULE_DIR_FROM_PROGRAM "/" + kWebEngineModule};
+  QStringList tried;
+  for (const QByteArray& path : candidates) {
+    if (::access(path.constData(), F_OK) == 0) return path;
+    tried << QFile::decodeName(path);
   }
   throw platform::Error(QStringLiteral("Cannot find the web engine module: ") +
-                        candidates.join(QStringLiteral(", ")));
+                        tried.join(QStringLiteral(", ")));
 }
 
 [[noreturn]] void ThrowLoadError() {
@@ -69,10 +72,10 @@ QString ModulePath() {
 }  // namespace
 
 std::unique_ptr<WebPane> LoadWebEnginePane() {
-  const QString path = ModulePath();
+  const QByteArray path = ModulePath();
   ShareOpenGlContexts();
   // Never unloaded: the engine's threads run until the process ends.
-  void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) ThrowLoadError();
   const auto create =
       reinterpret_cast<CreateWebEnginePaneFunction*>(dlsym(module, kCreateWebEnginePane));

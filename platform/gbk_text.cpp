@@ -86,6 +86,8 @@ std::string ToGbk(const QString& text) {
   return bytes;
 }
 
+QByteArray ToGbkBytes(const QString& text) { return QByteArray::fromStdString(ToGbk(text)); }
+
 QString RoundTripGbk(const QString& text) { return FromGbk(ToGbk(text)); }
 
 int GbkLength(const QString& text) { return static_cast<int>(ToGbk(text).size()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -21,6 +22,9 @@ QString FromGbk(std::string_view bytes);
 // selectors) and a broken surrogate half included. Nothing is dropped, and
 // nothing that code page 936 holds is changed.
 std::string ToGbk(const QString& text);
+
+// ToGbk, as the bytes that files and the shell take.
+QByteArray ToGbkBytes(const QString& text);
 
 // The text as it comes back from GBK: every character that code page 936
 // lacks is "?", every other one stays. This is what a text shows once it

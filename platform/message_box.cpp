@@ -13,15 +13,20 @@ QMessageBox::Icon IconFor(MessageBoxKind kind) {
   return kind == MessageBoxKind::kQuestion ? QMessageBox::Question : QMessageBox::Critical;
 }
 
-// The box belongs to the active window. With none active (at start-up only
-// the splash is up, and a splash takes no focus) it belongs to a window kept
-// on top, if one is shown, so that the box is not hidden beneath it.
-QWidget* OwnerWindow() {
+// The box belongs to the active window. With none active it belongs to a
+// window kept on top, if one is shown, so that the box is not hidden beneath
+// it (at start-up only the splash is up, and a splash takes no focus); else
+// to the main window, once shown. X leaves no window active for a while
+// after a dialog has closed (a failed save's box comes up just then), and a
+// box without an owner would stand apart from the program and leave the
+// keyboard with no window once closed.
+QWidget* OwnerWindow(QWidget* main_window) {
   if (QWidget* active = QApplication::activeWindow()) return active;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
       return window;
   }
+  if (main_window && main_window->isVisible()) return main_window;
   return nullptr;
 }
 
@@ -71,8 +76,9 @@ void MessageBoxDialog::closeEvent(QCloseEvent* event) {
   QMessageBox::closeEvent(event);
 }
 
-MessageBoxAnswer ShowMessageBox(const QString& text, const QString& caption, MessageBoxKind kind) {
-  MessageBoxDialog box(text, caption, kind, OwnerWindow());
+MessageBoxAnswer ShowMessageBox(const QString& text, const QString& caption, MessageBoxKind kind,
+                                QWidget* main_window) {
+  MessageBoxDialog box(text, caption, kind, OwnerWindow(main_window));
   return box.Answer();
 }
 

@@ -30,8 +30,9 @@ class MessageBoxDialog : public QMessageBox {
   bool MustAnswer() const;
 };
 
-// Shows a box over the active window (or a window kept on top) and returns
-// the answer.
-MessageBoxAnswer ShowMessageBox(const QString& text, const QString& caption, MessageBoxKind kind);
+// Shows a box over the active window (or a window kept on top, or else the
+// main window) and returns the answer.
+MessageBoxAnswer ShowMessageBox(const QString& text, const QString& caption, MessageBoxKind kind,
+                                QWidget* main_window = nullptr);
 
 }  // namespace platform

@@ -7,9 +7,10 @@
 namespace platform {
 
 int RunModal(QDialog& dialog) {
-  const QPointer<QWidget> active = QApplication::activeWindow();
+  QPointer<QWidget> back = QApplication::activeWindow();
+  if (!back && dialog.parentWidget()) back = dialog.parentWidget()->window();
   const int result = dialog.exec();
-  if (active && active != &dialog && active->isVisible()) active->activateWindow();
+  if (back && back != &dialog && back->isVisible()) back->activateWindow();
   return result;
 }
 

@@ -3,19 +3,26 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <filesystem>
-#include <system_error>
+#include <climits>
+
+#include <unistd.h>
 
 namespace platform {
 
-QString ProgramFolder() {
+QByteArray ProgramFolder() {
   // The kernel's link names the executable whatever the current directory or
-  // argv[0]; Qt's own answer serves where /proc is not mounted.
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  QString folder =
-      error ? QCoreApplication::applicationDirPath() : QFile::decodeName(exe.parent_path().c_str());
-  if (!folder.endsWith(u'/')) folder += u'/';
+  // argv[0]. Qt's own answer, which cannot hold every name, serves only where
+  // /proc is not mounted.
+  char exe[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe);
+  QByteArray folder;
+  if (length > 0 && static_cast<size_t>(length) < sizeof exe) {
+    folder = QByteArray(exe, length);
+    folder.truncate(folder.lastIndexOf('/') + 1);
+  } else {
+    folder = QFile::encodeName(QCoreApplication::applicationDirPath());
+  }
+  if (!folder.endsWith('/')) folder += '/';
   return folder;
 }
 

@@ -41,7 +41,7 @@ QtApplication::QtApplication() {
 
 MessageBoxAnswer QtApplication::MessageBox(const QString& text, const QString& caption,
                                            MessageBoxKind kind) {
-  return ShowMessageBox(text, caption, kind);
+  return ShowMessageBox(text, caption, kind, main_window_);
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/application.h"
 
 namespace platform {
@@ -23,8 +26,13 @@ class QtApplication : public Application {
   MessageBoxAnswer MessageBox(const QString& text, const QString& caption,
                               MessageBoxKind kind) override;
 
+  // The program's main window, to which a box belongs when no window is
+  // active.
+  void SetMainWindow(QWidget* window) { main_window_ = window; }
+
  private:
   QString title_;
+  QPointer<QWidget> main_window_;
 };
 
 }  // namespace platform

@@ -19,10 +19,9 @@
 namespace platform {
 namespace {
 
-QByteArray Gbk(const QString& text) { return QByteArray::fromStdString(ToGbk(text)); }
-
-[[noreturn]] void ThrowUnableToWrite(const QString& path) {
-  throw Error(QStringLiteral("Unable to write to %1").arg(path));
+[[noreturn]] void ThrowUnableToWrite(const QByteArray& path) {
+  // Shown to the user: a name that is not UTF-8 shows its bytes as best it can.
+  throw Error(QStringLiteral("Unable to write to %1").arg(QFile::decodeName(path)));
 }
 
 // False when the file exists but cannot be read; `content` stays empty when
@@ -44,17 +43,16 @@ bool ReadExisting(const QByteArray& path, std::optional<QByteArray>& content) {
 
 }  // namespace
 
-void WriteProfileString(const QString& ini_path, const QString& section, const QString& key,
+void WriteProfileString(const QByteArray& ini_path, const QString& section, const QString& key,
                         const QString& value) {
-  const QByteArray native = QFile::encodeName(ini_path);
   std::optional<QByteArray> old;
-  if (!ReadExisting(native, old)) ThrowUnableToWrite(ini_path);
-  const QByteArray updated =
-      WithIniValue(old.value_or(QByteArray()), Gbk(section), Gbk(key), Gbk(value));
+  if (!ReadExisting(ini_path, old)) ThrowUnableToWrite(ini_path);
+  const QByteArray updated = WithIniValue(old.value_or(QByteArray()), ToGbkBytes(section),
+                                          ToGbkBytes(key), ToGbkBytes(value));
   // Nothing to change: the file is left alone, but one that could not take
   // the value still fails, as it would with any other value.
   if (old && updated == *old) {
-    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, ini_path.constData(), W_OK, AT_EACCESS) != 0)
       ThrowUnableToWrite(ini_path);
     return;
   }
@@ -70,7 +68,7 @@ void WriteUserSetting(const QString& section, const QString& key, const QString&
     installed->Write(section, key, value);
     return;
   }
-  WriteProfileString(ProgramFolder() + QStringLiteral("user.ini"), section, key, value);
+  WriteProfileString(ProgramFolder() + "user.ini", section, key, value);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -14,7 +15,8 @@ namespace platform {
 // when the file cannot be read or written (a read-only or unreadable file,
 // a new file in a folder the user may not write in, a full disk); a file
 // that may not be written is left as it was.
-void WriteProfileString(const QString& ini_path, const QString& section, const QString& key,
+// `ini_path` is the file system's own bytes, which need not be UTF-8.
+void WriteProfileString(const QByteArray& ini_path, const QString& section, const QString& key,
                         const QString& value);
 
 // Where the program keeps its settings: user.ini in the program's folder,

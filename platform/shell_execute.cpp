@@ -1,11 +1,15 @@
 #include "platform/shell_execute.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <climits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/gbk_text.h"
 #include "platform/mailto_url.h"
@@ -14,15 +18,37 @@
 namespace platform {
 namespace {
 
-// Starts a program file directly; hands any other file to the program the
-// desktop associates with it.
+// The file's absolute path as the file system's bytes: the current folder
+// may have a name that is not UTF-8, which Qt's strings cannot hold.
+QByteArray AbsolutePath(const QByteArray& name) {
+  if (name.startsWith('/')) return name;
+  char folder[PATH_MAX];
+  if (::getcwd(folder, sizeof folder) == nullptr) return name;
+  return QByteArray(folder) + '/' + name;
+}
+
+// A file: address that carries every byte of the path, percent-encoded.
+QUrl FileUrl(const QByteArray& path) {
+  return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+bool IsProgramFile(const QByteArray& name) {
+  struct stat entry {};
+  return ::stat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+         ::access(name.constData(), X_OK) == 0;
+}
+
+// Starts a program file directly, in the current folder; hands any other
+// file to the program the desktop associates with it. A relative name stays
+// relative ("./" keeps it from a search of PATH), so the kernel resolves it
+// against the current folder, whatever that folder's name.
 void OpenFile(const QString& name) {
-  const QFileInfo file(QDir::current(), name);
-  const QString path = file.absoluteFilePath();
-  if (file.isFile() && file.isExecutable()) {
-    QProcess::startDetached(path, {}, QDir::currentPath());
+  const QByteArray native = QFile::encodeName(name);
+  if (IsProgramFile(native)) {
+    const QString program = name.startsWith(u'/') ? name : QStringLiteral("./") + name;
+    QProcess::startDetached(program, {});
   } else {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(FileUrl(AbsolutePath(native)));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/text_file_writer.h"
 
+#include <QFile>
+
 #include <cstring>
 
 #include "platform/application.h"
@@ -19,9 +21,9 @@ QString TrimmedErrorDescription(const QString& description) {
 
 void SaveTextFile(const QString& path, const QByteArray& bytes) {
   try {
-    WriteWholeFile(path, bytes);
+    WriteWholeFile(QFile::encodeName(path), bytes);
   } catch (const FileWriteError& failure) {
-    if (failure.kind() == FileWriteError::Kind::kCutShort)
+    if (failure.kind() != FileWriteError::Kind::kRefused)
       throw Error(QStringLiteral("Stream write error"));
     const QString description = QString::fromLocal8Bit(std::strerror(failure.systemError()));
     throw Error(QStringLiteral("Cannot create file \"%1\". %2")

@@ -6,9 +6,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 #include "platform/shell_execute.h"
 #include "tests/app/form1_support.h"
 #include "tests/support/current_folder.h"
+#include "tests/support/files.h"
 #include "tests/support/stand_ins.h"
 
 namespace plovane_test {
@@ -28,14 +33,19 @@ class FeedbackCommandTest : public MainWindowTest {
 
   // Puts into `folder` a feedback.exe that adds the folder it runs in and
   // its number of arguments to `log`, one line per run.
+  // The folder is in the file system's bytes, which need not be UTF-8.
+  static void PlaceFeedbackProgram(const QByteArray& folder, const QString& log) {
+    const QByteArray path = folder + "/feedback.exe";
+    const QByteArray script =
+        "#!/bin/sh\nprintf '%s %s\\n' \"$(pwd -P)\" \"$#\" >> '" + QFile::encodeName(log) + "'\n";
+    FILE* program = std::fopen(path.constData(), "w");
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(std::fwrite(script.constData(), 1, script.size(), program), script.size());
+    ASSERT_EQ(std::fclose(program), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0755), 0);
+  }
   static void PlaceFeedbackProgram(const QString& folder, const QString& log) {
-    QFile program(QDir(folder).filePath("feedback.exe"));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\nprintf '%s %s\\n' \"$(pwd -P)\" \"$#\" >> '" +
-                  QFile::encodeName(log) + "'\n");
-    program.close();
-    program.setPermissions(program.permissions() | QFile::ExeOwner | QFile::ExeGroup |
-                           QFile::ExeOther);
+    PlaceFeedbackProgram(QFile::encodeName(folder), log);
   }
 
   static QStringList LogLines(const QString& log) {
@@ -102,6 +112,20 @@ TEST_F(FeedbackCommandTest, RunsTheProgramOfTheCurrentFolderAtEachClickWithoutAr
   EXPECT_TRUE(QTest::qWaitFor([&] { return LogLines(log).size() >= 2; }, 10000));
   EXPECT_EQ(LogLines(log), QStringList({expected, expected}));
   EXPECT_EQ(recorder_.app.boxes.size(), 1u);
+}
+
+TEST_F(FeedbackCommandTest, RunsTheProgramInAFolderWhoseNameIsNotUtf8) {
+  QTemporaryDir parent, logs;
+  const QString log = logs.filePath("runs.log");
+  const QByteArray folder = MakeGbkFolder(QDir(parent.path()).canonicalPath());
+  PlaceFeedbackProgram(folder, log);
+  CurrentFolderScope in(folder);
+
+  ClickFeedback();
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !LogLines(log).isEmpty(); }, 10000));
+  EXPECT_EQ(ReadAll(log), folder + " 0\n");
+  EXPECT_TRUE(recorder_.app.boxes.empty());
 }
 
 }  // namespace

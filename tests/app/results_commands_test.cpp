@@ -22,8 +22,6 @@ namespace {
 
 using namespace plovane_test;
 
-QByteArray Gbk(const QString& text) { return QByteArray::fromStdString(platform::ToGbk(text)); }
-
 class ResultsCommandsTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -65,7 +63,7 @@ class ResultsCommandsTest : public MainWindowTest {
     const CoreLookup core = RunCoreLookup(number, true);
     TypeNumberAndRun(QString::fromLatin1(number));
     QByteArray bytes;
-    for (const QString& line : core.lines) bytes += Gbk(line) + "\r\n";
+    for (const QString& line : core.lines) bytes += platform::ToGbkBytes(line) + "\r\n";
     return bytes;
   }
 
@@ -113,7 +111,7 @@ TEST_F(ResultsCommandsTest, ALineCutInsideACharacterIsSavedAsShown) {
   SaveAs(path);
 
   EXPECT_EQ(Memo1Text(), QStringLiteral("cut广\n"));
-  EXPECT_EQ(ReadAll(path), Gbk(Memo1Text()).replace("\n", "\r\n"));
+  EXPECT_EQ(ReadAll(path), platform::ToGbkBytes(Memo1Text()).replace("\n", "\r\n"));
   EXPECT_EQ(ReadAll(path), "cut\xB9\xE3\r\n");
 }
 
@@ -156,7 +154,7 @@ TEST_P(SaveFailureTest, ShowsTheErrorAndKeepsTheOldFileAndThePath) {
   {
     UnprivilegedScope unprivileged;
     std::optional<FileSizeLimitScope> limit;
-    if (GetParam().cut_short) limit.emplace(kCutShortLimit);
+    if (GetParam().size_limited) limit.emplace(kFileSizeLimit);
     SaveAs(path);
   }
 
@@ -169,9 +167,7 @@ TEST_P(SaveFailureTest, ShowsTheErrorAndKeepsTheOldFileAndThePath) {
   } else {
     EXPECT_FALSE(QFileInfo::exists(path));
   }
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-            had_old_file ? 1 : 0)
-      << "a temporary file was left behind";
+  EXPECT_EQ(HiddenFilesBelow(dir.path()), QStringList()) << "a temporary file was left behind";
   EXPECT_EQ(Memo1Text(), pane);
   EXPECT_EQ(form_->SaveFile().FileName(), path);
 }

@@ -332,22 +332,26 @@ class Sandbox:
     """A temporary tree: bin/ holds a copy of the program (so that user.ini is
     written there), lib/plovane/ its web engine module, start/ is the current
     folder it is started in, home/ its HOME, save/ a folder to save results
-    into."""
+    into. Given `within` (a name, which may be bytes that are not UTF-8),
+    bin/, lib/ and start/ lie in a folder of that name."""
 
-    def __init__(self, program):
+    def __init__(self, program, within=None):
         self._dir = tempfile.TemporaryDirectory(prefix="plovane-e2e-")
         self.root = root = self._dir.name
-        self.bin = os.path.join(root, "bin")
-        self.start = os.path.join(root, "start")
+        # Bytes that are not UTF-8 become a str that gives them back at every
+        # system call (Python's surrogate escapes).
+        installed = os.path.join(root, os.fsdecode(within)) if within else root
+        self.bin = os.path.join(installed, "bin")
+        self.start = os.path.join(installed, "start")
         self.home = os.path.join(root, "home")
         self.save = os.path.join(root, "save")
         for folder in (self.bin, self.start, self.home, self.save):
-            os.mkdir(folder)
+            os.makedirs(folder)
         self.program = os.path.join(self.bin, "plovane")
         shutil.copy2(program, self.program)
         # The web engine module where an installation puts it, in the
         # program's library folder rather than beside it.
-        modules = os.path.join(root, "lib", "plovane")
+        modules = os.path.join(installed, "lib", "plovane")
         os.makedirs(modules)
         shutil.copy2(os.path.join(os.path.dirname(program), WEB_ENGINE_MODULE), modules)
 

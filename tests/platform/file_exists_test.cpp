@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/current_folder.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -37,10 +38,16 @@ TEST(FileExists, ARelativeNameFollowsTheCurrentFolder) {
   QTemporaryDir with_file;
   QTemporaryDir without_file;
   QFile(QDir(with_file.path()).filePath("feedback.exe")).open(QIODevice::WriteOnly);
+  const QByteArray gbk_folder = plovane_test::MakeGbkFolder(with_file.path());
+  std::fclose(std::fopen(gbk_folder + "/feedback.exe", "w"));
 
   {
     CurrentFolderScope in(with_file.path());
     EXPECT_TRUE(platform::FileExists("feedback.exe"));
+  }
+  {
+    CurrentFolderScope in(gbk_folder);
+    EXPECT_TRUE(platform::FileExists("feedback.exe")) << "in a folder whose name is not UTF-8";
   }
   {
     CurrentFolderScope in(without_file.path());

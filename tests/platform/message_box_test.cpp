@@ -30,7 +30,7 @@ struct SeenBox {
 // Shows a box through the program's application object and acts on it as a
 // user would, recording what the box looked like.
 platform::MessageBoxAnswer AnswerBox(platform::MessageBoxKind kind, const std::vector<Act>& acts,
-                                     SeenBox& seen) {
+                                     SeenBox& seen, QWidget* main_window = nullptr) {
   bool acted = false;
   plovane_test::ModalWatch watch([&](QDialog* dialog) {
     auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -64,6 +64,7 @@ platform::MessageBoxAnswer AnswerBox(platform::MessageBoxKind kind, const std::v
     }
   });
   platform::QtApplication app;
+  app.SetMainWindow(main_window);
   return app.MessageBox("Plovane.txt 已存在，要替换它吗？", "Okrimo", kind);
 }
 
@@ -136,6 +137,24 @@ TEST(MessageBox, StaysAboveAWindowKeptOnTop) {
   SeenBox seen;
   AnswerBox(MessageBoxKind::kError, {Act::Enter}, seen);
   EXPECT_EQ(seen.owner, &splash);
+}
+
+// Right after a dialog has closed X leaves no window active, as when a
+// failed save's box comes up: the box still belongs to the main window, and
+// the keyboard goes back there once it has closed.
+TEST(MessageBox, WithNoWindowActiveBelongsToTheMainWindowAndGivesItTheFocusBack) {
+  QWidget main_window;
+  main_window.resize(200, 100);
+  main_window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+  SeenBox seen;
+  AnswerBox(MessageBoxKind::kError, {Act::Enter}, seen, &main_window);
+
+  EXPECT_EQ(seen.owner, &main_window);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&main_window));
 }
 
 }  // namespace

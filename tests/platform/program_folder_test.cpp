@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/support/current_folder.h"
@@ -14,7 +15,7 @@ TEST(ProgramFolder, IsTheExecutablesFolderWhateverTheCurrentDirectory) {
   QTemporaryDir elsewhere;
   ASSERT_TRUE(elsewhere.isValid());
   plovane_test::CurrentFolderScope moved(elsewhere.path());
-  EXPECT_EQ(platform::ProgramFolder(), expected);
+  EXPECT_EQ(QFile::decodeName(platform::ProgramFolder()), expected);
 }
 
 }  // namespace

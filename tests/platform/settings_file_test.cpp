@@ -24,7 +24,7 @@ using plovane_test::WriteAll;
 mode_t ModeOf(const QString& path) { return StateOf(path).mode; }
 
 void WriteVersion(const QString& path) {
-  platform::WriteProfileString(path, "softinfo", "ver", "220");
+  platform::WriteProfileString(QFile::encodeName(path), "softinfo", "ver", "220");
 }
 
 class SettingsFile : public ::testing::Test {
@@ -41,7 +41,7 @@ TEST_F(SettingsFile, ANewFileHoldsJustTheSectionAndKey) {
 }
 
 TEST_F(SettingsFile, NamesAndValueAreWrittenAsGbkBytes) {
-  platform::WriteProfileString(Path(), "软件", "版本", "正式版");
+  platform::WriteProfileString(QFile::encodeName(Path()), "软件", "版本", "正式版");
   EXPECT_EQ(ReadAll(Path()), "[\xC8\xED\xBC\xFE]\n\xB0\xE6\xB1\xBE=\xD5\xFD\xCA\xBD\xB0\xE6\n");
 }
 
@@ -94,10 +94,16 @@ TEST_F(SettingsFile, AnExistingFileChangesInOneLineOnly) {
   }
 }
 
+TEST_F(SettingsFile, AFolderWhoseNameIsNotUtf8IsWrittenIn) {
+  const QByteArray path = plovane_test::MakeGbkFolder(scratch_.path()) + "/user.ini";
+  platform::WriteProfileString(path, "softinfo", "ver", "220");
+  EXPECT_EQ(plovane_test::ReadNative(path), "[softinfo]\nver=220\n");
+}
+
 TEST_F(SettingsFile, TheBytesOfADoubleByteCharacterAreNotFolded) {
   // 丄 and 乤 differ only in a second byte that reads "A" or "a".
   WriteAll(Path(), "[\x81\x41]\r\nk=1\r\n");
-  platform::WriteProfileString(Path(), "乤", "k", "2");
+  platform::WriteProfileString(QFile::encodeName(Path()), "乤", "k", "2");
   EXPECT_EQ(ReadAll(Path()), "[\x81\x41]\r\nk=1\r\n[\x81\x61]\r\nk=2\r\n");
 }
 
@@ -180,7 +186,7 @@ TEST_F(SettingsFile, AFileOrFolderTheUserMayNotWriteRaisesAndStaysUnchanged) {
 }
 
 TEST(WriteUserSetting, WritesUserIniInTheProgramsFolderNotTheCurrentOne) {
-  const QString path = platform::ProgramFolder() + "user.ini";
+  const QString path = QFile::decodeName(platform::ProgramFolder() + "user.ini");
   QFile::remove(path);
   QTemporaryDir elsewhere;
   ASSERT_TRUE(elsewhere.isValid());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/current_folder.h"
+#include "tests/support/files.h"
 #include "tests/support/stand_ins.h"
 
 namespace {
@@ -66,6 +67,19 @@ TEST_F(DesktopShellTest, AFileThatIsNotAProgramGoesToItsDefaultProgram) {
 
   EXPECT_EQ(recorder_.uris,
             QList<QByteArray>({QUrl::fromLocalFile(document.fileName()).toEncoded()}));
+}
+
+TEST_F(DesktopShellTest, TheAddressOfAFileKeepsAFolderNameThatIsNotUtf8) {
+  QTemporaryDir dir;
+  const QByteArray folder = plovane_test::MakeGbkFolder(dir.path());
+  std::fclose(std::fopen(folder + "/feedback.exe", "w"));
+  plovane_test::CurrentFolderScope in(folder);
+
+  shell_.Execute(nullptr, "feedback.exe", platform::ShowCommand::kNormal);
+
+  const QByteArray expected =
+      "file://" + QUrl::toPercentEncoding(dir.path(), "/") + "/%B5%E7%BB%B0/feedback.exe";
+  EXPECT_EQ(recorder_.uris, QList<QByteArray>({expected}));
 }
 
 TEST(ShellExecute, GoesToTheInstalledShellWhileItLives) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -131,62 +133,107 @@ TEST(SaveTextFile, ALinkToNothingCreatesTheFileItNames) {
   EXPECT_EQ(ReadAll(dir.filePath("made.txt")), kNewText);
 }
 
-// A write that the system cuts short: the old file stays where it was
-// replaced through a temporary file; a file rewritten in place holds what
-// fitted; a new file is removed again.
-TEST(SaveTextFile, AWriteCutShortKeepsWhatCanBeKept) {
-  const struct {
-    const char* name;
-    bool exists;
-    bool second_link;
-    QByteArray after;  // "" for no file
-  } cases[] = {
-      {"own file", true, false, kOldText},
-      {"file with a second link", true, true, LongText().left(kCutShortLimit)},
-      {"new file", false, false, ""},
-  };
-  for (const auto& c : cases) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("r.txt");
-    if (c.exists) WriteAll(path, kOldText);
-    if (c.second_link) MakeHardLink(dir.filePath("copy"), path);
-    QString message;
-    {
-      FileSizeLimitScope limit(kCutShortLimit);
-      message = SaveAndCatch(path, LongText());
-    }
-    EXPECT_EQ(message.toStdString(), "Stream write error") << c.name;
-    if (c.after.isEmpty()) {
-      EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
-    } else {
-      EXPECT_EQ(ReadAll(path), c.after) << c.name;
-    }
-    EXPECT_EQ(HiddenFilesBelow(dir.path()), QStringList()) << c.name;
+// Every save that fails leaves what was there: the old file's bytes and
+// node, a link as a link, and no file that the save made.
+class SaveTextFileFails : public ::testing::TestWithParam<SaveFailure> {};
+
+TEST_P(SaveTextFileFails, AndKeepsEveryOldByte) {
+  SharedScratchDir dir;
+  const QString path = GetParam().prepare(dir.path());
+  const bool was_link = IsSymlink(path);
+  const FileState before = StateOf(path);
+  QString message;
+  {
+    UnprivilegedScope unprivileged;
+    std::optional<FileSizeLimitScope> limit;
+    if (GetParam().size_limited) limit.emplace(kFileSizeLimit);
+    message = SaveAndCatch(path, LongText());
   }
+  Chmod(dir.path(), 0777);
+
+  EXPECT_EQ(message, GetParam().message(path));
+  EXPECT_EQ(StateOf(path), before);
+  if (before.exists) {
+    EXPECT_EQ(ReadAll(path), kOldBytes);
+  }
+  EXPECT_EQ(IsSymlink(path), was_link);
+  EXPECT_EQ(HiddenFilesBelow(dir.path()), QStringList());
 }
 
-// A small file system of its own, filled to the last block: what a full
-// disk does to a save. Mounting needs root.
+INSTANTIATE_TEST_SUITE_P(RealFiles, SaveTextFileFails, ::testing::ValuesIn(SaveFailures()),
+                         SaveFailureName);
+
+TEST(SaveTextFile, ALongNameIsStillReplacedThroughATemporaryFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(LongName());
+  WriteAll(path, kOldText);
+  const FileState before = StateOf(path);
+
+  platform::SaveTextFile(path, kNewText);
+
+  EXPECT_EQ(ReadAll(path), kNewText);
+  EXPECT_NE(StateOf(path).node, before.node) << "written in place, not replaced";
+  EXPECT_EQ(HiddenFilesBelow(dir.path()), QStringList());
+}
+
+// A small file system of its own, filled to the last block (and, where a
+// case says so, to the last file): what a full disk does to a save.
+// Mounting needs root.
 class FullDisk : public ::testing::Test {
  protected:
+  enum class Shape {
+    kOwnFile,        // replaced through a temporary file where one fits
+    kLongName,       // the same under a 250-byte name
+    kSecondLink,     // rewritten in place by design
+    kNoFreeInode,    // no temporary file can be made at all
+    kLinkToNothing,  // the save makes the file
+  };
+
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     ASSERT_TRUE(dir_.isValid());
-    if (::mount("tmpfs", Native(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0) {
-      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    }
-    mounted_ = true;
+    if (!Mount("size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   }
-  void TearDown() override {
+  void TearDown() override { Unmount(); }
+
+  bool Mount(const char* options) {
+    Unmount();
+    mounted_ = ::mount("tmpfs", Native(dir_.path()).constData(), "tmpfs", 0, options) == 0;
+    return mounted_;
+  }
+  void Unmount() {
     if (mounted_) ::umount2(Native(dir_.path()).constData(), MNT_DETACH);
+    mounted_ = false;
   }
   static QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-  QString Path(const char* name) const { return dir_.filePath(name); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  // A fresh file system holding the shape's file with `old_text`; returns
+  // the path to save to.
+  QString Prepare(Shape shape, const QByteArray& old_text) {
+    if (!Mount(shape == Shape::kNoFreeInode ? "size=64k,nr_inodes=16" : "size=64k"))
+      ADD_FAILURE() << "cannot mount a tmpfs again: " << std::strerror(errno);
+    if (shape == Shape::kLinkToNothing) {
+      MakeLink(Path("r.txt"), "made.txt");
+      return Path("r.txt");
+    }
+    const QString path = Path(shape == Shape::kLongName ? LongName() : "r.txt");
+    WriteAll(path, old_text);
+    if (shape == Shape::kSecondLink) MakeHardLink(Path("copy.txt"), path);
+    if (shape == Shape::kNoFreeInode) {
+      for (int i = 0; QFile(Path(QString::number(i))).open(QIODevice::WriteOnly); ++i) {
+      }
+    }
+    return path;
+  }
 
   // Writes until the file system takes no more, then gives `room` bytes back.
   void Fill(qint64 room) {
-    QFile filler(Path("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QFile filler(Path(".filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      filler.setFileName(Path("0"));  // no inode left: fill one of the empty files
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    }
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size()) {
     }
@@ -198,39 +245,76 @@ class FullDisk : public ::testing::Test {
     ASSERT_TRUE(filler.resize(filler.size() - room));
   }
 
+  static QStringList TemporaryFiles(const QString& dir) {
+    QStringList found = HiddenFilesBelow(dir);
+    found.removeAll(dir + "/.filler");
+    return found;
+  }
+
   QTemporaryDir dir_;
   bool mounted_ = false;
 };
 
+// The new text fits nowhere: not in a temporary file, not in the old file's
+// room. Whatever the way the file would have been written, it stays.
+TEST_F(FullDisk, ATextThatFitsNowhereLeavesEveryOldByte) {
+  const QByteArray old_text(16 * 1024, 'o');
+  const QByteArray text(20 * 1024, 'n');
+  const struct {
+    const char* name;
+    Shape shape;
+  } cases[] = {{"own file", Shape::kOwnFile},
+               {"250-byte name", Shape::kLongName},
+               {"second hard link", Shape::kSecondLink},
+               {"no free inode", Shape::kNoFreeInode},
+               {"link to nothing", Shape::kLinkToNothing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Prepare(c.shape, old_text);
+    Fill(0);
+    const FileState before = StateOf(path);
+
+    EXPECT_EQ(SaveAndCatch(path, text).toStdString(), "Stream write error");
+
+    EXPECT_EQ(StateOf(path), before);
+    if (before.exists) {
+      EXPECT_TRUE(ReadAll(path) == old_text) << "it holds " << ReadAll(path).size() << " bytes";
+    }
+    if (c.shape == Shape::kLinkToNothing) {
+      EXPECT_TRUE(IsSymlink(path));
+    }
+    EXPECT_EQ(TemporaryFiles(dir_.path()), QStringList());
+  }
+}
+
 // The temporary file never fits in these cases; the rewrite in place fits
-// whenever the new text is no larger than the old file plus the room left.
-TEST_F(FullDisk, TheTextIsWrittenInPlaceWhenItFitsThereElseTheOldFileIsKept) {
+// whenever the new text is no larger than the old file plus the room left,
+// and is then done, as a plain rewrite would succeed there.
+TEST_F(FullDisk, TheTextIsWrittenInPlaceWhenItFitsThere) {
   const QByteArray old_text(16 * 1024, 'o');
   const struct {
     const char* name;
+    Shape shape;
     qint64 room;
     QByteArray text;
-    std::string message;
-    QByteArray after;
   } cases[] = {
-      {"41 bytes over 16 KiB, no room", 0, QByteArray(41, 'n'), "", QByteArray(41, 'n')},
-      {"20 KiB over 16 KiB, 8 KiB room", 8 * 1024, QByteArray(20 * 1024, 'n'), "",
-       QByteArray(20 * 1024, 'n')},
-      {"20 KiB over 16 KiB, no room", 0, QByteArray(20 * 1024, 'n'), "Stream write error",
-       old_text},
+      {"41 bytes over 16 KiB, no room", Shape::kOwnFile, 0, QByteArray(41, 'n')},
+      {"20 KiB over 16 KiB, 8 KiB room", Shape::kOwnFile, 8 * 1024, QByteArray(20 * 1024, 'n')},
+      {"250-byte name, no room", Shape::kLongName, 0, QByteArray(41, 'n')},
+      {"second hard link, 8 KiB room", Shape::kSecondLink, 8 * 1024, QByteArray(20 * 1024, 'n')},
+      {"no free inode, no room", Shape::kNoFreeInode, 0, QByteArray(16 * 1024, 'n')},
   };
   for (const auto& c : cases) {
-    const QString path = Path("r.txt");
-    QFile::remove(Path("filler"));
-    WriteAll(path, old_text);
+    SCOPED_TRACE(c.name);
+    const QString path = Prepare(c.shape, old_text);
     Fill(c.room);
     const FileState before = StateOf(path);
 
-    EXPECT_EQ(SaveAndCatch(path, c.text).toStdString(), c.message) << c.name;
+    EXPECT_EQ(SaveAndCatch(path, c.text).toStdString(), "");
 
-    EXPECT_EQ(ReadAll(path), c.after) << c.name;
-    EXPECT_EQ(StateOf(path), before) << c.name;
-    EXPECT_EQ(HiddenFilesBelow(dir_.path()), QStringList()) << c.name;
+    EXPECT_TRUE(ReadAll(path) == c.text) << "it holds " << ReadAll(path).size() << " bytes";
+    EXPECT_EQ(StateOf(path), before);
+    EXPECT_EQ(TemporaryFiles(dir_.path()), QStringList());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -102,6 +103,29 @@ inline QStringList HiddenFilesBelow(const QString& dir) {
     if (QFileInfo(file).fileName().startsWith(u'.')) hidden << file;
   }
   return hidden;
+}
+
+// 电话 in GBK: a folder name as one unpacked from a Windows archive has it,
+// which is not UTF-8 and which Qt's strings cannot hold.
+inline const QByteArray kGbkName = "\xB5\xE7\xBB\xB0";
+
+// Makes a folder of that name in `parent`; returns its path in bytes.
+inline QByteArray MakeGbkFolder(const QString& parent) {
+  const QByteArray path = QFile::encodeName(parent) + '/' + kGbkName;
+  if (::mkdir(path.constData(), 0777) != 0) std::abort();
+  return path;
+}
+
+// The bytes of the file at a path given in bytes, or "<unreadable>".
+inline QByteArray ReadNative(const QByteArray& path) {
+  QFile file;
+  FILE* stream = std::fopen(path.constData(), "rb");
+  if (stream == nullptr) return "<unreadable>";
+  if (!file.open(stream, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    std::fclose(stream);
+    return "<unreadable>";
+  }
+  return file.readAll();
 }
 
 // A scratch folder that everyone may write to, so that an unprivileged user

@@ -3,8 +3,8 @@
 // The real files that a save must fail on, as cases for the tests of the
 // text file writer and of the main window's save command: each case makes
 // its file in a folder and names the message the save must raise. The saves
-// run inside an UnprivilegedScope (root may write anywhere), and the
-// cut-short case also inside a FileSizeLimitScope.
+// run inside an UnprivilegedScope (root may write anywhere), and the cases
+// of a text that cannot fit also inside a FileSizeLimitScope.
 
 #include <QByteArray>
 #include <QString>
@@ -53,10 +53,14 @@ class FileSizeLimitScope {
 inline QString SystemDescription(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The old content every case starts from, and a text longer than the file
-// size limit of the cut-short case.
+// size limit of the cases that need one.
 inline const QByteArray kOldBytes = "old results\r\n";
-inline constexpr rlim_t kCutShortLimit = 64;
+inline constexpr rlim_t kFileSizeLimit = 64;
 inline QByteArray LongText() { return QByteArray(4096, 'x'); }
+
+// A name of 250 bytes: the longest a temporary file beside it could have,
+// were its name made from the saved one.
+inline QString LongName() { return QString(246, u'n') + ".txt"; }
 
 struct SaveFailure {
   std::string name;
@@ -65,11 +69,21 @@ struct SaveFailure {
   std::function<QString(const QString& dir)> prepare;
   // The message the save must raise for that path.
   std::function<QString(const QString& path)> message;
-  bool cut_short = false;  // needs FileSizeLimitScope around the save
+  bool size_limited = false;  // needs FileSizeLimitScope around the save
 };
 
 inline QString CannotCreate(const QString& path, int error) {
   return QStringLiteral("Cannot create file \"%1\". %2").arg(path, SystemDescription(error));
+}
+
+inline QString StreamWriteError(const QString&) { return QStringLiteral("Stream write error"); }
+
+// The saving user's own file holding kOldBytes.
+inline QString OwnOldFile(const QString& path) {
+  WriteAll(path, kOldBytes);
+  GiveToSavingUser(path);
+  Chmod(path, 0644);
+  return path;
 }
 
 inline std::vector<SaveFailure> SaveFailures() {
@@ -78,9 +92,7 @@ inline std::vector<SaveFailure> SaveFailures() {
       // new file over it would work, but the file says no.
       {"ReadOnlyFile",
        [](const QString& dir) {
-         const QString path = dir + "/results.txt";
-         WriteAll(path, kOldBytes);
-         GiveToSavingUser(path);
+         const QString path = OwnOldFile(dir + "/results.txt");
          Chmod(path, 0444);
          return path;
        },
@@ -91,17 +103,34 @@ inline std::vector<SaveFailure> SaveFailures() {
          return dir + "/results.txt";
        },
        [](const QString& path) { return CannotCreate(path, EACCES); }},
-      // The user's own file is replaced through a temporary file, which
-      // the limit cuts short before the old file is touched.
-      {"WriteCutShort",
+      // The text is longer than the file-size limit, so it can fit nowhere:
+      // whichever way the file would be written, every old byte stays.
+      {"OwnFileOverSizeLimit", [](const QString& dir) { return OwnOldFile(dir + "/results.txt"); },
+       StreamWriteError, true},
+      {"LongNameOverSizeLimit",
+       [](const QString& dir) { return OwnOldFile(dir + '/' + LongName()); }, StreamWriteError,
+       true},
+      {"OwnFileInReadOnlyFolderOverSizeLimit",
        [](const QString& dir) {
-         const QString path = dir + "/results.txt";
-         WriteAll(path, kOldBytes);
-         GiveToSavingUser(path);
-         Chmod(path, 0644);
+         const QString path = OwnOldFile(dir + "/results.txt");
+         Chmod(dir, 0555);
          return path;
        },
-       [](const QString&) { return QStringLiteral("Stream write error"); }, true},
+       StreamWriteError, true},
+      {"SecondHardLinkOverSizeLimit",
+       [](const QString& dir) {
+         const QString path = OwnOldFile(dir + "/results.txt");
+         MakeHardLink(dir + "/copy.txt", path);
+         return path;
+       },
+       StreamWriteError, true},
+      // The file the link names is made by the save, and goes again.
+      {"LinkToNothingOverSizeLimit",
+       [](const QString& dir) {
+         MakeLink(dir + "/results.txt", "made.txt");
+         return dir + "/results.txt";
+       },
+       StreamWriteError, true},
   };
 }
 

@@ -5,6 +5,7 @@
 // fails or throws half-way leaves the real one in place for the next.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -141,7 +142,7 @@ class SettingsFileAt : public platform::UserSettings {
   explicit SettingsFileAt(QString file = {}) : path(std::move(file)) {}
 
   void Write(const QString& section, const QString& key, const QString& value) override {
-    platform::WriteProfileString(path, section, key, value);
+    platform::WriteProfileString(QFile::encodeName(path), section, key, value);
   }
 
   QString path;
