@@ -48,8 +48,9 @@ Application& App();
 // Appends "." when the message's last character sorts after ".".
 QString WithFinalStop(const QString& message);
 
-// Runs an event handler; any error escaping it goes to App().HandleException
-// so that no exception ever crosses into Qt's event loop.
+// Runs an event handler, or the start-up sequence; any error escaping it
+// goes to App().HandleException, so that no exception ever crosses into
+// Qt's event loop and every error the program does not check is shown alike.
 void RunHandler(const std::function<void()>& handler);
 
 }  // namespace platform
