@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "app/app_resources.h"
 #include "app/window_fonts.h"
 #include "platform/modal_dialog.h"
 #include "ui_aboutbox.h"
@@ -14,7 +13,6 @@ namespace app {
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TAboutBox>()) {
-  EnsureAppResources();
   setFont(app::SongFont(12));  // before the components, so that they inherit it
   ui_->setupUi(this);
   // A fixed dialog frame: title bar with the close box only.

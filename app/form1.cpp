@@ -13,7 +13,6 @@
 #include <QThread>
 
 #include "app/about_box.h"
-#include "app/app_resources.h"
 #include "app/directory_store.h"
 #include "app/gbk_length_validator.h"
 #include "app/gbk_pane_text.h"
@@ -90,7 +89,6 @@ QLabel* AddStatusPanel(QStatusBar* bar, const char* name, int width, int stretch
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()) {
-  EnsureAppResources();
   // The window font first, so that every component built from the form
   // data inherits it.
   setFont(app::SongFont(12));

@@ -48,21 +48,39 @@ class TForm1 : public QMainWindow, public lookup::LookupWindow {
   void SetFoundFlag(int flag) override { tag_ = flag; }
 
  public slots:
-  // The published handlers, bound to their events in the constructor.
+  // The published handlers, bound to their events in the constructor; each
+  // is named after the form's component that raises it (menus read here in
+  // English: 文件 File, 选项 Options, 帮助 Help).
+
+  // Help > About and the about button: shows the about box, modal.
   void N7Click();
+  // File > Exit: ends the message loop and leaves the window as it is.
   void N11Click();
+  // On creation: builds the directory list, writes user.ini, loads the home page.
   void FormCreate();
+  // Help > Advertising: opens a mail to the contact address, subject "Okrimo广告合作".
   void N24Click();
+  // Help > Contact us: opens a mail to the contact address, subject "Plovane反馈".
   void N23Click();
+  // Help > Official site: asks, then opens the home page in the browser.
   void N22Click();
+  // Feedback button: starts feedback.exe from the current folder, or says it is missing.
   void ToolButton2Click();
+  // Run button: checks the typed number and lists where it belongs.
   void ToolButton1Click();
+  // On close: releases the directory list.
   void FormClose();
+  // Clear button: asks, then empties the results pane.
   void ToolButton9Click();
+  // Save button and File > Save as: writes the results pane to a chosen file.
   void ToolButton4Click();
+  // Options > the city site: opens the one-city sibling product's site in the browser.
   void net1Click();
+  // Options > Auto-adjust precision: turns the option on or off.
   void N10Click();
+  // Web button, a toggle: the web pane in front while it is down, else the results.
   void ToolButton3Click();
+  // Options > the home page: opens the maker's home page in the browser.
   void net2Click();
 
  protected:

@@ -3,7 +3,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "app/app_resources.h"
 #include "app/window_fonts.h"
 #include "platform/application.h"
 #include "ui_form2.h"
@@ -13,7 +12,6 @@ namespace app {
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TForm2>()) {
-  EnsureAppResources();
   ui_->setupUi(this);
   // Form data holds neither pixel sizes nor fallback faces; the label's size
   // follows its text.

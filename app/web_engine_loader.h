@@ -17,4 +17,16 @@ namespace app {
 // Throws platform::Error when the module cannot be found or loaded.
 std::unique_ptr<WebPane> LoadWebEnginePane();
 
+// Finds a symbol of the running process by its linker name; null if none.
+using SymbolFinder = void* (*)(const char* name);
+void* FindProcessSymbol(const char* name);
+
+// Decides, before the application object is made, how the OpenGL contexts
+// come to be shared. The shared context is made behind the splash through
+// Qt GUI's hook for it, which `find_symbol` looks up; on a Qt GUI without the
+// hook the application object makes it (Qt::AA_ShareOpenGLContexts), which
+// holds back the splash but leaves the engine nothing to miss. Tests pass a
+// finder that finds nothing.
+void ChooseOpenGlSharing(SymbolFinder find_symbol = FindProcessSymbol);
+
 }  // namespace app

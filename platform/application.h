@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,10 @@ class Application {
   virtual MessageBoxAnswer MessageBox(const QString& text, const QString& caption,
                                       MessageBoxKind kind) = 0;
 
+  // The program's main window, the first one built: a box belongs to it
+  // when no window is active.
+  virtual void SetMainWindow(QWidget* window) = 0;
+
   // The default error handler: shows the message under the title in an
   // error box, adding "." when its last character sorts after ".".
   virtual void HandleException(const QString& message);
@@ -48,8 +54,9 @@ Application& App();
 // Appends "." when the message's last character sorts after ".".
 QString WithFinalStop(const QString& message);
 
-// Runs an event handler; any error escaping it goes to App().HandleException
-// so that no exception ever crosses into Qt's event loop.
+// Runs an event handler, or the start-up sequence; any error escaping it
+// goes to App().HandleException, so that no exception ever crosses into
+// Qt's event loop and every error the program does not check is shown alike.
 void RunHandler(const std::function<void()>& handler);
 
 }  // namespace platform

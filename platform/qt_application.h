@@ -26,9 +26,7 @@ class QtApplication : public Application {
   MessageBoxAnswer MessageBox(const QString& text, const QString& caption,
                               MessageBoxKind kind) override;
 
-  // The program's main window, to which a box belongs when no window is
-  // active.
-  void SetMainWindow(QWidget* window) { main_window_ = window; }
+  void SetMainWindow(QWidget* window) override { main_window_ = window; }
 
  private:
   QString title_;

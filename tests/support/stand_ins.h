@@ -74,10 +74,12 @@ class RecordingApplication : public platform::Application {
     boxes.push_back({text, caption, kind});
     return answer;
   }
+  void SetMainWindow(QWidget* window) override { main_window = window; }
 
   std::vector<Box> boxes;
   platform::MessageBoxAnswer answer = platform::MessageBoxAnswer::kOk;
   QString failure;  // when set, the next box fails with this message instead
+  QWidget* main_window = nullptr;
 
  private:
   QString title_;
