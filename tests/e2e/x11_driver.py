@@ -238,16 +238,32 @@ def child_window_count(wid):
     return int(match.group(1)) if match else 0
 
 
+PROBE_WINDOW_SECONDS = 0.5
+
+
 def _until_listening(heard):
     """Returns once heard() tells that xev, which says nothing once it
-    listens, reported a window that we make for it to see."""
-    probe = subprocess.Popen(["xmessage", "-geometry", "1x1+0+0", "watch"],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    listens, reported a window of ours. A window comes and goes every half
+    second until then: xev cannot report one made before it listened."""
+    probes = []
+
+    def reported():
+        if heard():
+            return True
+        if not probes or probes[-1][0] + PROBE_WINDOW_SECONDS < time.monotonic():
+            if probes:
+                probes[-1][1].kill()
+            probes.append((time.monotonic(), subprocess.Popen(
+                ["xmessage", "-geometry", "1x1+0+0", "watch"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)))
+        return False
+
     try:
-        wait_until(heard, 10, "xev to listen")
+        wait_until(reported, 10, "xev to listen")
     finally:
-        probe.kill()
-        probe.wait()
+        for _, probe in probes:
+            probe.kill()
+            probe.wait()
 
 
 class CreatedWindows:
@@ -263,7 +279,7 @@ class CreatedWindows:
             # Line buffered, so that the log shows each event as it comes.
             self._process = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
                                              stdout=log, stderr=subprocess.STDOUT)
-        _until_listening(lambda: "CreateNotify" in self._log())
+        _until_listening(lambda: "Notify event" in self._log())
 
     def _log(self):
         with open(self._log_path, errors="replace") as log:
@@ -334,22 +350,32 @@ def start_screenshot(path):
 _programs = set()  # the pids of the programs under test that run now
 
 
+class _Stall:
+    lock = threading.Lock()
+    until = 0.0  # time.monotonic() at which the programs go on
+
+
 def _resume(pids):
-    for pid in pids:
-        try:
-            os.kill(pid, signal.SIGCONT)
-        except ProcessLookupError:
-            pass
+    with _Stall.lock:
+        if time.monotonic() < _Stall.until:
+            return  # a later stall has its own timer
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
 
 
 def stall_programs():
     """Under PLOVANE_E2E_STALL_SECONDS, stops the programs under test for that
-    long from now on, and returns at once."""
+    long from now on (longer if stopped already), and returns at once."""
     if not STALL_SECONDS or not _programs:
         return
     pids = list(_programs)
-    for pid in pids:
-        os.kill(pid, signal.SIGSTOP)
+    with _Stall.lock:
+        _Stall.until = time.monotonic() + STALL_SECONDS
+        for pid in pids:
+            os.kill(pid, signal.SIGSTOP)
     timer = threading.Timer(STALL_SECONDS, _resume, (pids,))
     timer.daemon = True
     timer.start()
