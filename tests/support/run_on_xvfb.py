@@ -15,6 +15,9 @@ end-to-end scripts turn into a failure with their own message and a picture
 of the screen, then SIGKILL for the command's whole process group. The
 command sees the deadline as PLOVANE_TEST_SECONDS.
 
+The command's TMPDIR is a folder that the keeper removes at the end, so that
+a test killed before it could clean up leaves no temporary files either.
+
 usage: run_on_xvfb.py [--deadline SECONDS] command [argument...]
 """
 
@@ -250,7 +253,9 @@ def main():
             print_log_tail(os.path.join(folder, "xvfb.log"), "Xvfb log")
             return 1
         write_authority(authority, number, cookie)
-        env = dict(os.environ, DISPLAY=f":{number.decode()}", XAUTHORITY=authority)
+        temporary = os.path.join(folder, "tmp")
+        os.mkdir(temporary)
+        env = dict(os.environ, DISPLAY=f":{number.decode()}", XAUTHORITY=authority, TMPDIR=temporary)
         if args.deadline:
             env["PLOVANE_TEST_SECONDS"] = f"{args.deadline:g}"
         status = run_command(args.command, env, args.deadline)
