@@ -375,7 +375,10 @@ def stall_programs():
     with _Stall.lock:
         _Stall.until = time.monotonic() + STALL_SECONDS
         for pid in pids:
-            os.kill(pid, signal.SIGSTOP)
+            try:
+                os.kill(pid, signal.SIGSTOP)
+            except ProcessLookupError:
+                pass
     timer = threading.Timer(STALL_SECONDS, _resume, (pids,))
     timer.daemon = True
     timer.start()

@@ -209,8 +209,9 @@ def run_command(command, env, deadline):
     try:
         status = process.wait(deadline)
     except subprocess.TimeoutExpired:
-        print(f"FAILED: {os.path.basename(command[0])} still running after {deadline:g} s, "
-              "the time the test is given; stopping it", flush=True)
+        name = " ".join(os.path.basename(part) for part in command[:2])
+        print(f"FAILED: {name} still running after {deadline:g} s, the time the test is given; "
+              "stopping it", flush=True)
         stop_command(process)
         return 1
     except Stopped as stopped:
