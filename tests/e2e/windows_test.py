@@ -124,7 +124,9 @@ class Screen:
         self.text_bottom = text_bottom(region_pixels(self.path(name), strip), strip[2])
 
     def heading_shown(self, name, layout, number):
-        """Waits for a lookup's heading: pane text below all there was."""
+        """Waits for a lookup's heading: pane text below all there was. The
+        few lookups of this test fill the pane's upper part only, so it never
+        scrolls."""
         strip = pane_strip(layout)
         self.reached(name, strip, lambda pixels: text_bottom(pixels, strip[2]) > self.text_bottom,
                      f"the heading of the lookup of {number} in the results pane")
