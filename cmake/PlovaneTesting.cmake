@@ -1,20 +1,31 @@
 # How the test folders build and register their test programs.
 include(GoogleTest)
 
-# Every test that starts windows on a real X server runs on its own Xvfb
-# screen. Chromium refuses to run as root with its sandbox, and CI runs as
-# root. The X tests take turns: xvfb-run -a can hand one display to two at
-# once.
-function(plovane_xvfb_command out_var)
-  find_program(XVFB_RUN xvfb-run REQUIRED)
-  set(${out_var} ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" PARENT_SCOPE)
-endfunction()
+# Debian's own interpreter: the test scripts use its standard library only.
+find_program(PLOVANE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+find_program(XVFB Xvfb REQUIRED)
 
-function(plovane_set_x_test_properties test timeout)
-  set_tests_properties(${test} PROPERTIES
+# A test's TIMEOUT must exceed the deadlines of all its waits added up, so
+# that a slow run fails with the test's own message rather than a kill; the
+# end-to-end scripts add them up as they go and fail when the time given
+# falls short. The X server's launcher stops the test itself this long
+# before CTest would: up to 10 s for the test to clean up after SIGTERM and
+# 5 s for the server to go, with room to spare.
+set(PLOVANE_X_STOP_SECONDS 30)
+
+# plovane_add_x_test(<name> <timeout> <command>...): the command as a test on
+# an Xvfb screen of its own (tests/support/run_on_xvfb.py), which the server
+# picks itself, so that runs side by side never share a display; the server
+# goes when the test does, however it ends. Chromium refuses to run as root
+# with its sandbox, and CI runs as root.
+function(plovane_add_x_test name timeout)
+  math(EXPR deadline "${timeout} - ${PLOVANE_X_STOP_SECONDS}")
+  add_test(NAME ${name}
+    COMMAND ${PLOVANE_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/support/run_on_xvfb.py
+            --deadline ${deadline} ${ARGN})
+  set_tests_properties(${name} PROPERTIES
     LABELS e2e
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1"
-    RESOURCE_LOCK plovane_x_display
     TIMEOUT ${timeout})
 endfunction()
 
@@ -27,7 +38,7 @@ endfunction()
 #                              offscreen platform (tests/support/qt_gtest_main.cpp
 #                              unless MAIN names another)
 #   [XVFB]                     the program runs as one test on an Xvfb screen
-#   [TIMEOUT <seconds>])       per test; 60 unless given
+#   [TIMEOUT <seconds>])       per test (under XVFB, for the whole program); 60 unless given
 # Each GoogleTest case becomes a test of its own, except under XVFB.
 # PLOVANE_SOURCE_DIR names the source tree, for fixtures and form data.
 function(plovane_add_test_program name)
@@ -63,9 +74,7 @@ function(plovane_add_test_program name)
   endif()
 
   if(arg_XVFB)
-    plovane_xvfb_command(xvfb)
-    add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${name}>)
-    plovane_set_x_test_properties(${name} ${arg_TIMEOUT})
+    plovane_add_x_test(${name} ${arg_TIMEOUT} $<TARGET_FILE:${name}>)
   elseif(arg_QT)
     # One variable only: gtest_discover_tests flattens its PROPERTIES, so a
     # list value keeps just its first item. These tests start no Chromium

@@ -31,6 +31,8 @@ def gbk(text):
 
 SHOWN = "note ???é€ 备注?x\npasted ???€ 中文\n第二行 Stra?e"
 SHOWN_WITH_PRIMARY = SHOWN + " primary ??"
+# On the clipboard until the pane's copy replaces it.
+NOT_COPIED = "nothing copied yet"
 
 
 def type_each(text):
@@ -72,11 +74,17 @@ def pane_point(layout, below):
     return x, y + below
 
 
-def shown_text(layout):
-    """The pane's whole text as the pane itself hands it out: select all, copy."""
+def shown_text(layout, before):
+    """The pane's whole text as the pane itself hands it out: select all,
+    copy. `before` is what the clipboard holds until the copy reaches it."""
     click(*pane_point(layout, 10))
     key("ctrl+a", "ctrl+c")
-    text = wait_until(lambda: selection_text("clipboard") or None, 10, "the copied pane text")
+
+    def copied():
+        text = selection_text("clipboard")
+        return text if text and text != before else None
+
+    text = wait_until(copied, 10, "the pane's text to replace the clipboard's")
     click(*pane_point(layout, 20))  # the selection goes, the caret stays at the end
     return text
 
@@ -122,8 +130,9 @@ def main(program_path, artifacts):
         xdotool("mousemove", "--sync", *pane_point(layout, 30))
         xdotool("click", 2)
         screenshot(os.path.join(artifacts, "pane-text.png"), main_window)
+        clipboard = CLIPBOARD  # the program has pasted it before it copies
         for name in ("with-primary", "after-undo"):
-            shown[name] = shown_text(layout)
+            shown[name] = shown_text(layout, clipboard)
             path = os.path.join(sandbox.save, f"{name}.txt")
             save_results(program.pid, layout, path)
             with open(path, "rb") as f:
@@ -131,6 +140,8 @@ def main(program_path, artifacts):
             if name == "with-primary":
                 click(*layout.results_pane)
                 key("ctrl+z")
+                owners.append(SelectionOwner("clipboard", NOT_COPIED))
+                clipboard = NOT_COPIED
 
         click(*layout.number_field)
         key("ctrl+a", "BackSpace")

@@ -18,7 +18,7 @@ import time
 
 from x11_driver import (run_test, MAIN_TITLE, POLL_SECONDS, MainWindowLayout, RunningProgram, Sandbox,
                         Window, WindowEvents, check, exit_through_menu, screenshot, start_screenshot,
-                        visible_window_ids, xdotool)
+                        visible_window_ids, waiting, xdotool)
 
 SPLASH_SIZE = (420, 220)
 SPLASH_HOLD_MS = 1000
@@ -64,27 +64,29 @@ def watch_start(program, artifacts):
     previous_poll = program.started
     shot = None
     deadline = time.monotonic() + START_TIMEOUT
-    while main is None:
-        check(program.process.poll() is None, f"the program ended during start-up (rc {program.process.returncode})")
-        check(time.monotonic() < deadline, f"no main window within {START_TIMEOUT} s")
-        poll_start = time.monotonic()
-        ids = visible_window_ids(program.pid)
-        poll_end = time.monotonic()
-        for wid in ids:
-            if wid not in names:
-                names[wid] = Window(wid)
-        windows = [names[w] for w in ids]
-        splashes = [w for w in windows if (w.width, w.height) == SPLASH_SIZE]
-        mains = [w for w in windows if w.name == MAIN_TITLE]
-        if mains:
-            main = mains[0]
-            check(splash is not None, "the main window showed before any splash")
-        elif splashes and splash is None:
-            splash, splash_seen = splashes[0], (previous_poll, poll_end)
-            splash.properties = window_properties(splash)
-            shot = start_screenshot(os.path.join(artifacts, "startup-splash.png"))
-        previous_poll = poll_start
-        time.sleep(POLL_SECONDS)
+    with waiting(START_TIMEOUT, "the splash and the main window"):
+        while main is None:
+            check(program.process.poll() is None,
+                  f"the program ended during start-up (rc {program.process.returncode})")
+            check(time.monotonic() < deadline, f"no main window within {START_TIMEOUT} s")
+            poll_start = time.monotonic()
+            ids = visible_window_ids(program.pid)
+            poll_end = time.monotonic()
+            for wid in ids:
+                if wid not in names:
+                    names[wid] = Window(wid)
+            windows = [names[w] for w in ids]
+            splashes = [w for w in windows if (w.width, w.height) == SPLASH_SIZE]
+            mains = [w for w in windows if w.name == MAIN_TITLE]
+            if mains:
+                main = mains[0]
+                check(splash is not None, "the main window showed before any splash")
+            elif splashes and splash is None:
+                splash, splash_seen = splashes[0], (previous_poll, poll_end)
+                splash.properties = window_properties(splash)
+                shot = start_screenshot(os.path.join(artifacts, "startup-splash.png"))
+            previous_poll = poll_start
+            time.sleep(POLL_SECONDS)
     if shot:
         shot.wait()
     return splash, main, splash_seen

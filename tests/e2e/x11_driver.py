@@ -1,9 +1,17 @@
 """Drives the real program on an X display with xdotool, as a user would.
 
 Stdlib only. Every wait polls with a deadline instead of sleeping a fixed
-time, so a slow machine makes a test slower, not flaky.
+time, so a slow machine makes a test slower, not flaky. The deadlines of the
+waits a test went through are added up: the time the test is given (its
+CTest TIMEOUT) must cover them.
+
+PLOVANE_E2E_STALL_SECONDS=<s> plays a slow machine: the program is stopped
+for that long from just before each click and key press on, while the test
+goes on. A test that takes a picture as its reference before the effect of
+what it did has shown then fails.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -15,6 +23,10 @@ import threading
 import time
 
 POLL_SECONDS = 0.02
+STALL_SECONDS = float(os.environ.get("PLOVANE_E2E_STALL_SECONDS") or 0)
+# What a test does between its waits (typing, clicking, starting programs)
+# takes time of its own besides the waits' deadlines.
+WORK_SECONDS = 60
 MAIN_TITLE = "Plovane 2.20"
 WEB_ENGINE_MODULE = "plovane-webengine.so"
 # The main window's client area at its designed size; the menu bar sits on top.
@@ -44,16 +56,46 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout
 
 
+class _Waits:
+    """The deadlines of the waits the test went through, added up, and the
+    time they took; a wait inside another is the outer one's business.
+    `current` says what the test waits for now."""
+    total = 0
+    spent = 0.0
+    depth = 0
+    current = None
+
+
+@contextlib.contextmanager
+def waiting(timeout, what):
+    """Counts a wait of up to `timeout` s for `what` around the block, which
+    keeps the deadline itself."""
+    outermost = _Waits.depth == 0
+    if outermost:
+        _Waits.total += timeout
+        _Waits.current = what
+    _Waits.depth += 1
+    started = time.monotonic()
+    try:
+        yield
+    finally:
+        _Waits.depth -= 1
+        if outermost:
+            _Waits.current = None
+            _Waits.spent += time.monotonic() - started
+
+
 def wait_until(probe, timeout, what):
     """Polls probe() until it returns something true; returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TestFailure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(POLL_SECONDS)
+    with waiting(timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TestFailure(f"timed out after {timeout} s waiting for {what}")
+            time.sleep(POLL_SECONDS)
 
 
 class Window:
@@ -137,14 +179,22 @@ def wait_until_hidden(pid, window, timeout=10):
     wait_until(lambda: window.wid not in visible_window_ids(pid), timeout, f"{window} to close")
 
 
+def grab_screen(path):
+    """Takes a picture of the whole screen now; returns its path."""
+    subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+    return path
+
+
 def screenshot(path, window=None, timeout=10):
     """Takes a picture of the whole screen. Given a window, waits until that
     window's area shows more than a flat fill: a window is mapped some time
     before its first paint reaches the screen."""
+    if window is None:
+        grab_screen(path)
+        return
+
     def painted():
-        subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
-        if window is None:
-            return True
+        grab_screen(path)
         crop = f"{window.width}x{window.height}+{window.x}+{window.y}"
         colours = subprocess.run(["convert", path, "-crop", crop, "+repage", "-format", "%k", "info:"],
                                  check=True, capture_output=True, text=True).stdout.strip()
@@ -174,8 +224,7 @@ def wait_for_region(path, rect, accept, timeout, what):
     what the program draws reaches the screen some time after it changed.
     Returns the accepted pixels; the last picture stays at `path`."""
     def probe():
-        subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
-        pixels = region_pixels(path, rect)
+        pixels = region_pixels(grab_screen(path), rect)
         return pixels if accept(pixels) else None
 
     return wait_until(probe, timeout, what)
@@ -189,6 +238,34 @@ def child_window_count(wid):
     return int(match.group(1)) if match else 0
 
 
+PROBE_WINDOW_SECONDS = 0.5
+
+
+def _until_listening(heard):
+    """Returns once heard() tells that xev, which says nothing once it
+    listens, reported a window of ours. A window comes and goes every half
+    second until then: xev cannot report one made before it listened."""
+    probes = []
+
+    def reported():
+        if heard():
+            return True
+        if not probes or probes[-1][0] + PROBE_WINDOW_SECONDS < time.monotonic():
+            if probes:
+                probes[-1][1].kill()
+            probes.append((time.monotonic(), subprocess.Popen(
+                ["xmessage", "-geometry", "1x1+0+0", "watch"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)))
+        return False
+
+    try:
+        wait_until(reported, 10, "xev to listen")
+    finally:
+        for _, probe in probes:
+            probe.kill()
+            probe.wait()
+
+
 class CreatedWindows:
     """Notes every window made on the screen from now on, with its place
     and size when made, however briefly it lived (xev on the root window)."""
@@ -199,16 +276,21 @@ class CreatedWindows:
     def __init__(self, log_path):
         self._log_path = log_path
         with open(log_path, "w") as log:
-            self._process = subprocess.Popen(["xev", "-root", "-event", "substructure"], stdout=log,
-                                             stderr=subprocess.STDOUT)
+            # Line buffered, so that the log shows each event as it comes.
+            self._process = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                             stdout=log, stderr=subprocess.STDOUT)
+        _until_listening(lambda: "Notify event" in self._log())
+
+    def _log(self):
+        with open(self._log_path, errors="replace") as log:
+            return log.read()
 
     def stop(self):
         """Ends the watch; returns (id, x, y, width, height) of each window made."""
         if self._process.poll() is None:
             self._process.terminate()
             self._process.wait()
-        with open(self._log_path, errors="replace") as log:
-            return [(int(m[0], 16), *map(int, m[1:])) for m in self._CREATED.findall(log.read())]
+        return [(int(m[0], 16), *map(int, m[1:])) for m in self._CREATED.findall(self._log())]
 
 
 class WindowEvents:
@@ -229,14 +311,7 @@ class WindowEvents:
                                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        # xev says nothing once it listens; a window of our own proves it is.
-        probe = subprocess.Popen(["xmessage", "-geometry", "1x1+0+0", "watch"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            wait_until(lambda: self._events or None, 10, "xev to listen")
-        finally:
-            probe.kill()
-            probe.wait()
+        _until_listening(lambda: self._events)
 
     def _read(self):
         kind = None
@@ -272,16 +347,68 @@ def start_screenshot(path):
                             stderr=subprocess.DEVNULL)
 
 
+_programs = set()  # the pids of the programs under test that run now
+
+
+class _Stall:
+    lock = threading.Lock()
+    until = 0.0  # time.monotonic() at which the programs go on
+
+
+def _resume(pids):
+    with _Stall.lock:
+        if time.monotonic() < _Stall.until:
+            return  # a later stall has its own timer
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+
+
+def stall_programs():
+    """Under PLOVANE_E2E_STALL_SECONDS, stops the programs under test for that
+    long from now on (longer if stopped already), and returns at once."""
+    if not STALL_SECONDS or not _programs:
+        return
+    pids = list(_programs)
+    with _Stall.lock:
+        _Stall.until = time.monotonic() + STALL_SECONDS
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGSTOP)
+            except ProcessLookupError:
+                pass
+    timer = threading.Timer(STALL_SECONDS, _resume, (pids,))
+    timer.daemon = True
+    timer.start()
+
+
+def pointer_position():
+    values = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split() if "=" in line)
+    return int(values.get("X", -1)), int(values.get("Y", -1))
+
+
+def move_pointer(x, y):
+    """Moves the pointer and waits until it is there. Not when it is there
+    already: xdotool would wait 15 s for a motion that never comes."""
+    if pointer_position() != (x, y):
+        xdotool("mousemove", "--sync", x, y)
+
+
 def click(x, y):
-    xdotool("mousemove", "--sync", x, y)
+    move_pointer(x, y)
+    stall_programs()
     xdotool("click", 1)
 
 
 def key(*keys):
+    stall_programs()
     xdotool("key", "--delay", 40, *keys)
 
 
 def type_text(text):
+    stall_programs()
     xdotool("type", "--delay", 40, text)
 
 
@@ -377,6 +504,7 @@ class RunningProgram:
                                             stdout=log, stderr=subprocess.STDOUT)
         self.wrapped = bool(wrapper)
         self.pid = self._only_child(self.process.pid) if wrapper else self.process.pid
+        _programs.add(self.pid)
 
     @staticmethod
     def _only_child(parent):
@@ -393,15 +521,18 @@ class RunningProgram:
         return wait_until(probe, 10, "the program to start")
 
     def wait(self, timeout=20):
-        try:
-            self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise TestFailure(f"the program did not end within {timeout} s")
+        with waiting(timeout, "the program to end"):
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                raise TestFailure(f"the program did not end within {timeout} s")
+        _programs.discard(self.pid)
         return self.process.returncode
 
     def stop(self):
         """Ends the program if a failed test left it running, after taking a
         picture of the screen to show where it stood."""
+        _programs.discard(self.pid)
         if self.process.poll() is None:
             subprocess.run(["import", "-window", "root", self.failure_shot], capture_output=True)
             if self.wrapped:
@@ -461,11 +592,36 @@ def listing(folder):
     return sorted(entries)
 
 
+def _stopped_from_outside(signum, frame):
+    """SIGTERM, from the X server's launcher when the test's time is up:
+    fails the test where it stands, so that its clean-up runs."""
+    signal.signal(signum, signal.SIG_DFL)
+    where = f"waiting for {_Waits.current}" if _Waits.current else "between two waits"
+    raise TestFailure(f"stopped by {signal.Signals(signum).name} (out of time?) while {where}")
+
+
+def check_time_given(started):
+    """The time the test is given (from the launcher) must cover the
+    deadlines of its waits and the work between them."""
+    given = os.environ.get("PLOVANE_TEST_SECONDS")
+    needed = _Waits.total + WORK_SECONDS
+    work = time.monotonic() - started - _Waits.spent
+    print(f"waits: {_Waits.spent:.1f} s, their deadlines add up to {_Waits.total:g} s; "
+          f"work between them: {work:.1f} s, {WORK_SECONDS} s allowed; "
+          f"the test needs {needed:g} s and is given {given or 'no limit'}")
+    check(given is None or float(given) >= needed,
+          f"the test is given {given} s, less than the {needed:g} s its waits may take: "
+          "raise its TIMEOUT")
+
+
 def run_test(main, arguments, artifacts):
     """Runs a test's main() with its arguments; exits 1 with the reason on failure."""
     os.makedirs(artifacts, exist_ok=True)
+    signal.signal(signal.SIGTERM, _stopped_from_outside)
+    started = time.monotonic()
     try:
         main(*arguments)
+        check_time_given(started)
     except TestFailure as failure:
         print(f"FAILED: {failure}")
         # CI keeps only the output: show what the program itself said.
