@@ -6,7 +6,7 @@
 // connection closed). What Mesa allocated and still holds in its globals
 // then looks leaked, from a module that no longer has a name, so nothing
 // could tell it from a leak of ours. Loaded, its globals are scanned like any
-// other and hold it. The program itself never unloads a library.
+// other and hold it. Our own code never unloads a library.
 #include <dlfcn.h>
 
 // The executable's definition comes first in symbol lookup, so every
