@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lookup/directory_entry.h"
@@ -32,17 +32,46 @@ std::size_t LeadingDigits(std::string_view line) {
   return n;
 }
 
+// Digits, optionally followed by a run of "*", "x", "X" or blanks; or four
+// digits, "-" or "+", and digits. Spelled out by hand: GCC 12 warns inside
+// <regex> (a false -Wmaybe-uninitialized) when built with the sanitizers.
+bool HasAllowedKeyShape(std::string_view key) {
+  const std::size_t digits = LeadingDigits(key);
+  if (digits == 0) return false;
+  const std::string_view rest = key.substr(digits);
+  if (rest.empty()) return true;
+  if (digits == 4 && (rest[0] == '-' || rest[0] == '+')) {
+    return rest.size() > 1 && LeadingDigits(rest.substr(1)) == rest.size() - 1;
+  }
+  const bool allowed_run = std::string_view("*xX ").find(rest[0]) != std::string_view::npos;
+  return allowed_run && rest.find_first_not_of(rest[0]) == std::string_view::npos;
+}
+
+TEST(ShippedDirectory, KeyShapeCheckTellsAllowedFromOther) {
+  struct Case {
+    const char* key;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"0101234", true},    {"13912345678", true}, {"139123xx", true},  {"0101***", true},
+      {"01012XX", true},    {"010   ", true},      {"0755-123", true},  {"0755+1", true},
+      {"", false},          {"x0101234", false},   {"0101x*", false},   {"01012xX", false},
+      {"010-1234", false},  {"0755-", false},      {"0755-12x", false}, {"0755--1", false},
+      {"0101234 x", false}, {"01012#", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasAllowedKeyShape(c.key), c.allowed) << "key \"" << c.key << '"';
+  }
+}
+
 TEST(ShippedDirectory, EveryKeyHasAnAllowedShape) {
   SHIPPED_DIRECTORY_OR_FAIL(shipped);
-  // Digits, optionally followed by a run of "*", "x", "X" or blanks; or four
-  // digits, "-" or "+", and digits.
-  const std::regex shape(R"(([0-9]+(\*+|x+|X+| +)?)|([0-9]{4}[-+][0-9]+))");
   int reported = 0;
   for (std::size_t i = 0; i < shipped.list.Count() && reported < kReportLimit; ++i) {
     const DirectoryEntry entry(shipped.list[i]);
-    const std::string key(entry.Key());
+    const std::string_view key = entry.Key();
     const bool ok =
-        entry.HasComma() && key.size() >= 7 && key.size() <= 15 && std::regex_match(key, shape);
+        entry.HasComma() && key.size() >= 7 && key.size() <= 15 && HasAllowedKeyShape(key);
     if (!ok) {
       ++reported;
       ADD_FAILURE() << "line " << i + 1
