@@ -60,6 +60,29 @@ SetGlobalShareContext* Hook() {
 
 QOpenGLContext* shared_context = nullptr;
 
+// Qt warns that the attribute "must be set before QCoreApplication is
+// created": the rule of the documented way, in which the application object
+// makes the shared context because of it. Here the context is made and
+// shared already, and nothing has read the attribute yet (the web pane is
+// the program's first OpenGL widget), the state in which the engine's own
+// set-up leaves it. That one warning is held back while it is set.
+QtMessageHandler handler_before_attribute = nullptr;
+
+void WithoutLateAttributeWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1StringView("AA_ShareOpenGLContexts")) &&
+      message.contains(QLatin1StringView("must be set before QCoreApplication is created"))) {
+    return;
+  }
+  handler_before_attribute(type, context, message);
+}
+
+void SetShareAttributeAfterTheContext() {
+  handler_before_attribute = qInstallMessageHandler(WithoutLateAttributeWarning);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(handler_before_attribute);
+}
+
 void DropSharedContext() {
   if (QOpenGLContext::globalShareContext() == shared_context) Hook()(nullptr);
   delete shared_context;
@@ -80,7 +103,7 @@ void ShareOpenGlContexts() {
   // After the last window, as the application object goes.
   qAddPostRoutine(DropSharedContext);
   set_global_share_context(shared_context);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  SetShareAttributeAfterTheContext();
 }
 
 // Beside the program in the build tree; in its library folder once installed.

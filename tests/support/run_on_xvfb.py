@@ -22,7 +22,9 @@ usage: run_on_xvfb.py [--deadline SECONDS] command [argument...]
 """
 
 import argparse
+import contextlib
 import ctypes
+import fcntl
 import os
 import select
 import shutil
@@ -40,6 +42,8 @@ LOG_TAIL = 3000
 PR_SET_PDEATHSIG = 1
 FAMILY_WILD = 0xFFFF  # an Xauthority entry for any address
 COOKIE_NAME = b"MIT-MAGIC-COOKIE-1"
+# Held while a server of ours starts or stops; see servers_still().
+LOCK_PATH = os.path.join(tempfile.gettempdir(), "plovane-xvfb.lock")
 
 
 class Stopped(Exception):
@@ -78,6 +82,22 @@ def read_line(fd, timeout):
     return data.strip()
 
 
+@contextlib.contextmanager
+def servers_still():
+    """While held, no other launcher's server starts or stops. A server that
+    picks its display while another one starts or goes can take a display
+    whose socket the other is still making or removing, and lose its socket
+    file to it: Xvfb's -displayfd takes no lock file, unlike a display named
+    by its number. Starting and stopping one at a time costs a fraction of a
+    second."""
+    fd = os.open(LOCK_PATH, os.O_RDONLY | os.O_CREAT, 0o666)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        yield
+    finally:
+        os.close(fd)
+
+
 def dies_with(parent):
     """For the server's process before exec: SIGTERM once `parent` ends."""
     def arrange():
@@ -94,20 +114,22 @@ def keep_server(folder, ready_w, life_r):
     try:
         with open(os.path.join(folder, "xvfb.log"), "ab", buffering=0) as log:
             display_r, display_w = os.pipe()
-            server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(display_w), "-screen", "0", SCREEN, "-nolisten", "tcp",
-                 "-auth", os.path.join(folder, "Xauthority")],
-                pass_fds=(display_w,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                preexec_fn=dies_with(os.getpid()))
-            os.close(display_w)
-            number = read_line(display_r, START_SECONDS)
+            with servers_still():
+                server = subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(display_w), "-screen", "0", SCREEN, "-nolisten",
+                     "tcp", "-auth", os.path.join(folder, "Xauthority")],
+                    pass_fds=(display_w,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                    preexec_fn=dies_with(os.getpid()))
+                os.close(display_w)
+                number = read_line(display_r, START_SECONDS)
             try:
                 os.write(ready_w, number + b"\n" if number else b"")
             except BrokenPipeError:
                 pass
             os.close(ready_w)
             wait_for_end_of_file(life_r, server)
-            stop_server(server, number, log)
+            with servers_still():
+                stop_server(server, number, log)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -19,6 +19,7 @@ constexpr int kWaitMs = 20000;
 constexpr const char* kSharingWarnings[] = {
     "Qt WebEngine seems to be initialized from a plugin",
     "WebEngineContext used before QtWebEngineCore::initialize()",
+    "AA_ShareOpenGLContexts must be set before QCoreApplication is created",
 };
 
 }  // namespace
