@@ -41,7 +41,7 @@ def fail_a_save(pid, layout, main_window, path, shot):
     type_text(path)
     before = set(visible_window_ids(pid)) - {dialog.wid}
     key("Return")
-    box = wait_for_new_window(pid, before | {dialog.wid}, what=f"the error box for {path}")
+    box = wait_for_new_window(pid, before | {dialog.wid}, what=f"the error box for {path}", popups=False)
     check(box.name == ERROR_BOX_TITLE, f"a window titled '{box.name}' came up instead of the error box")
     check(transient_for(box.wid) == main_window.wid,
           f"the error box belongs to {transient_for(box.wid)}, not to the main window {main_window.wid}")

@@ -151,10 +151,19 @@ def wait_for_window(pid, title, timeout=60):
         raise TestFailure(f"{failure}; its visible windows: {seen or 'none'}") from None
 
 
-def wait_for_new_window(pid, before, timeout=20, what="a new window"):
-    """The first visible window of the process that was not in `before` (ids)."""
+def is_popup(wid):
+    """True for a window that bypasses window management (a tooltip, a menu):
+    it never takes the keyboard focus."""
+    info = subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True).stdout
+    return "Override Redirect State: yes" in info
+
+
+def wait_for_new_window(pid, before, timeout=20, what="a new window", popups=True):
+    """The first visible window of the process that was not in `before` (ids).
+    Without `popups`, tooltips and menus do not count: a button's tooltip can
+    come up while a box that the button opens is on its way."""
     def probe():
-        new = [w for w in visible_window_ids(pid) if w not in before]
+        new = [w for w in visible_window_ids(pid) if w not in before and (popups or not is_popup(w))]
         return Window(new[0]) if new else None
 
     return wait_until(probe, timeout, what)
@@ -170,7 +179,7 @@ def open_window_with(pid, action, what):
     on screen with the keyboard focus, so that keys typed next reach it."""
     before = set(visible_window_ids(pid))
     action()
-    window = wait_for_new_window(pid, before, what=what)
+    window = wait_for_new_window(pid, before, what=what, popups=False)
     wait_until(lambda: focused_window_id() == window.wid, 10, f"{what} to take the focus")
     return window
 
