@@ -21,7 +21,7 @@ import sys
 from x11_driver import (run_test, MAIN_TITLE, CreatedWindows, MainWindowLayout, RunningProgram, Sandbox, TestFailure,
                         Window, check, child_window_count, click, exit_and_expect_success, focused_window_id,
                         grab_screen, install_fake_opener, key, listing, move_pointer, open_window_with, region_colours,
-                        region_pixels, screenshot, type_text, visible_window_ids, wait_for_new_window,
+                        region_pixels, screenshot, type_text, visible_window_ids, wait_for_new_window, is_popup,
                         wait_for_region, wait_for_window, wait_until, wait_until_hidden, xdotool)
 
 FOUND_AT_6 = "01012345678"  # Beijing: fixed-line keys end at six digits
@@ -259,13 +259,16 @@ def check_still_behaves(main_window, screen, at_7):
     screen.equal_to("hint-empty-again", layout.hint_panel, empty, "the hint panel to be emptied")
 
 
-def check_resize(main_window, screen):
+def check_resize(pid, main_window, screen):
     """Wider and higher: the bars are painted again, the toolbar unchanged."""
     xdotool("windowmove", "--sync", main_window.wid, 100, main_window.y)  # room for the wider window
     designed = MainWindowLayout(Window(main_window.wid))
     # No caret blinking in the number field, no button raised under the
     # pointer: the focus goes to the results pane, whose caret then shows
-    # (the X server moved the window's pixels with it).
+    # (the X server moved the window's pixels with it). The last button's
+    # tooltip, which may still stand over the pane, has gone first.
+    wait_until(lambda: not any(is_popup(w) for w in visible_window_ids(pid)), 10,
+               "the last tooltip to go")
     interior = pane_interior(designed)
     unfocused = region_pixels(grab_screen(screen.path("pane-moved")), interior)
     click(*designed.results_pane)
@@ -345,7 +348,7 @@ def every_window_once(program_path, artifacts):
 
         at_7 = use_every_box(program, main_window, layout, screen, opened_log, precision_at_start)
         check_still_behaves(main_window, screen, at_7)
-        layout = check_resize(main_window, screen)
+        layout = check_resize(program.pid, main_window, screen)
 
         check(Window(main_window.wid).name == MAIN_TITLE, "the main window's X window changed")
         exit_and_expect_success(program, layout)
