@@ -19,7 +19,7 @@ from session_test import look_up
 from x11_driver import (MAIN_TITLE, MainWindowLayout, RunningProgram, Sandbox, check, click, key,
                         open_window_with, run_test, screenshot, type_text, wait_for_new_window,
                         wait_for_window, wait_until, wait_until_hidden, focused_window_id,
-                        visible_window_ids)
+                        visible_window_ids, move_pointer)
 
 ERROR_BOX_TITLE = "Okrimo - Plovane"
 FAILING_PATHS = ["/nonexistent/x.txt", "/dev/full"]
@@ -37,6 +37,9 @@ def fail_a_save(pid, layout, main_window, path, shot):
     """Saves to `path` through the real dialog; the error box comes up, is
     checked and closed with Enter; the keyboard must go back to the main window."""
     dialog = open_window_with(pid, lambda: click(*layout.button("save")), "the save dialog")
+    # Off the save button, whose tooltip would otherwise come up once the
+    # dialog has gone, and pass for the file menu later.
+    move_pointer(5, 5)
     key("ctrl+a")
     type_text(path)
     before = set(visible_window_ids(pid)) - {dialog.wid}
